@@ -1,0 +1,18 @@
+#include "machine/step_table.h"
+
+void compute_step_table(const MachineSettings& settings, int n, StepTable& table) {
+    table.n = n;
+    MachineState state = load_machine_state(settings);
+    for (int t = 0; t < n; ++t) {
+        std::uint8_t* place = table.place[t];
+        for (int k = 0; k < SIXES_LETTERS; ++k)
+            place[k] = static_cast<std::uint8_t>(sixes_output_contact(state.sixes_position, k + 1) - 1);
+        for (int k = 0; k < TWENTIES_LETTERS; ++k) {
+            const int c3 = twenties_output_contact(2, state.twenties_position[2], k + 1);
+            const int c2 = twenties_output_contact(1, state.twenties_position[1], c3);
+            const int c1 = twenties_output_contact(0, state.twenties_position[0], c2);
+            place[SIXES_LETTERS + k] = static_cast<std::uint8_t>(SIXES_LETTERS + c1 - 1);
+        }
+        step_switches(state);
+    }
+}

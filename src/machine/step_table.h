@@ -1,0 +1,20 @@
+// What each cipher position does under one setting of the start positions: the
+// permutation of alphabet places that the letter at that position goes through.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/machine.h"
+
+constexpr int MAX_STEP_TABLE_LETTERS = 3000;
+
+// Places are those of a 26-letter alphabet whose places 0-5 hold the sixes letters and
+// 6-25 the twenties letters: a cipher letter at place k, deciphered at position t, gives
+// the letter at place `place[t][k]`.
+struct StepTable {
+    std::uint8_t place[MAX_STEP_TABLE_LETTERS][ALPHABET_LETTERS];
+    int n = 0;
+};
+
+// Fills the table for the first n positions (n <= MAX_STEP_TABLE_LETTERS) from the start positions.
+void compute_step_table(const MachineSettings& settings, int n, StepTable& table);

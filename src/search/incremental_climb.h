@@ -1,0 +1,58 @@
+// A climb pass that gives the same scores as deciphering and scoring every trial from
+// scratch, but recomputes only what an exchange of two letters changes.
+//
+// An exchange of the letters at places i and j (letters a and b) changes the plaintext
+// only at positions whose cipher letter is a or b (their place changes) and at positions
+// whose deciphered place is i or j (the letter there changes). Only the n-gram groups that
+// touch those positions are re-weighted; the sum stays an exact integer.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/step_table.h"
+#include "stats/ngram.h"
+
+struct IncrementalClimb {
+    // Set once per ciphertext (prepare_incremental_climb).
+    const NgramTable* table = nullptr;
+    int group_length = 2;  // 2: bigram weights, 3: trigram weights
+    int n = 0;
+    std::uint8_t cipher[MAX_STEP_TABLE_LETTERS];  // letter numbers 0-25
+    std::uint16_t letter_start[ALPHABET_LETTERS + 1];  // positions of letter L: letter_positions[letter_start[L] ..]
+    std::uint16_t letter_positions[MAX_STEP_TABLE_LETTERS];
+
+    // Set once per setting of the start positions.
+    StepTable steps;
+
+    // The current arrangement and everything derived from it.
+    std::uint8_t alphabet[ALPHABET_LETTERS];  // letter numbers by place
+    std::uint8_t place_of[ALPHABET_LETTERS];  // place by letter number
+    std::uint8_t out_place[MAX_STEP_TABLE_LETTERS];
+    std::uint8_t plain[MAX_STEP_TABLE_LETTERS];  // letter numbers
+    std::int32_t sum = 0;  // sum of the weights of groups 0 .. n-3
+    // Positions by deciphered place, each position knowing its slot, for O(1) moves.
+    std::uint16_t bucket[ALPHABET_LETTERS][MAX_STEP_TABLE_LETTERS];
+    std::uint16_t bucket_size[ALPHABET_LETTERS];
+    std::uint16_t slot_in_bucket[MAX_STEP_TABLE_LETTERS];
+
+    // Scratch of one trial: stamps mark what the trial already collected.
+    std::uint32_t stamp = 0;
+    std::uint32_t position_stamp[MAX_STEP_TABLE_LETTERS];
+    std::uint32_t group_stamp[MAX_STEP_TABLE_LETTERS];
+    std::uint16_t touched[MAX_STEP_TABLE_LETTERS];
+    std::uint8_t new_letter[MAX_STEP_TABLE_LETTERS];
+    std::uint8_t old_letter[MAX_STEP_TABLE_LETTERS];
+    std::uint16_t groups[MAX_STEP_TABLE_LETTERS];
+};
+
+// Takes the ciphertext (codes 'A'..'Z', n <= 3000) and the weight table of the given form.
+void prepare_incremental_climb(IncrementalClimb& climb, const std::uint8_t* cipher_codes, int n,
+                               const NgramTable& table);
+
+// Precomputes the step table for a new setting of the start positions.
+void set_incremental_settings(IncrementalClimb& climb, const MachineSettings& settings);
+
+// One sweep over the pairs (i, j), first_place <= i < j < 26, in increasing order, keeping
+// strictly better exchanges. `alphabet` holds 26 letter codes (sixes letters at 0-5) and is
+// changed in place. Returns the score (sum / 100) of the arrangement it leaves.
+std::int32_t incremental_climb_pass(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place);

@@ -1,0 +1,35 @@
+// The twenties attack: for every combination of twenties start positions, hill climbs over
+// the order of the twenty twenties letters with the sixes letters, position and motion known.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "machine/machine.h"
+#include "search/intake.h"
+#include "search/random_source.h"
+#include "search/sixes_climb.h"
+#include "stats/ngram.h"
+
+constexpr int TWENTIES_RESTARTS = 50;
+constexpr int STALE_LIMIT = 16;
+constexpr std::int32_t TWENTIES_SEED = -123456;
+
+// What one climb at a combination needs: the data, the trial settings and the sixes letters.
+struct TwentiesSearch {
+    const NgramTable* table = nullptr;
+    std::int32_t cipher[MAX_CIPHER_LETTERS];  // the ciphertext as 32-bit codes
+    std::int32_t plaintext[MAX_CIPHER_LETTERS];
+    MachineSettings settings;
+    LetterSets<std::int32_t> letters;
+};
+
+// One sweep over the 190 pairs of twenties letters (search.letters.twenties), keeping strictly
+// better exchanges; returns the final score.
+std::int32_t climb_pass(TwentiesSearch& search, std::int32_t cipher_letters, int letter_count);
+
+// Runs the attack; sixes_text holds six validated uppercase letters, positions are 1-based
+// and clamped. Returns the exit status as run_sixes_climb does.
+int run_twenties_climb(const char* cipher_path, const char* report_path, const char* source_path,
+                       const char* sixes_text, int sixes_position, int twenties_position, const Motion& motion,
+                       std::FILE* console, SearchEngine engine = SearchEngine::fast);

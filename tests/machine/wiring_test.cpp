@@ -1,0 +1,3 @@
+#include "machine/wiring.h"
+
+#include <gtest/gtest.h>
