@@ -22,27 +22,16 @@ std::int32_t fast_climb_pass(IncrementalClimb& climb, LetterSets<std::int32_t>& 
     return score;
 }
 
-struct TwentiesRun {
-    const char* report_path = nullptr;
-    int sixes_position = 1;  // 1-based
-    Motion motion;
-    std::FILE* console = nullptr;
-    SearchEngine engine = SearchEngine::fast;
-    std::int32_t high_score = 0;
-    std::unique_ptr<TwentiesSearch> search;  // plain engine
-    std::unique_ptr<IncrementalClimb> climb;  // fast engine
-};
-
 std::int32_t run_climb(TwentiesRun& run, std::int32_t cipher_letters) {
     TwentiesSearch& search = *run.search;
     if (run.engine == SearchEngine::fast) return fast_climb_pass(*run.climb, search.letters);
     return climb_pass(search, cipher_letters, TWENTIES_LETTERS);
 }
 
-// Up to 50 climbs at one combination of start positions (0-based), ending early when 16
-// climbs in a row do not beat the combination's best.
-void run_combination(TwentiesRun& run, const char* sixes_text, std::int32_t cipher_letters, RandomSource& random,
-                     const int start[TWENTIES_SWITCHES]) {
+}  // namespace
+
+int run_twenties_combination(TwentiesRun& run, const char* sixes_text, std::int32_t cipher_letters,
+                             RandomSource& random, const int start[TWENTIES_SWITCHES]) {
     TwentiesSearch& search = *run.search;
     search.settings.sixes_start = run.sixes_position - 1;
     for (int s = 0; s < TWENTIES_SWITCHES; ++s) search.settings.twenties_start[s] = start[s];
@@ -73,12 +62,11 @@ void run_combination(TwentiesRun& run, const char* sixes_text, std::int32_t ciph
                 std::fputs(RECORD_WRITE_FAILED, run.console);
             std::fprintf(run.console, "new high score %ld\n", static_cast<long>(score));
         }
-        if (stale == STALE_LIMIT) return;
+        if (stale == STALE_LIMIT) return restart + 1;
         perturb_letters(random, search.letters.twenties, TWENTIES_LETTERS);
     }
+    return TWENTIES_RESTARTS;
 }
-
-}  // namespace
 
 std::int32_t climb_pass(TwentiesSearch& search, std::int32_t cipher_letters, int letter_count) {
     std::int32_t* letters = search.letters.twenties;
@@ -96,6 +84,25 @@ std::int32_t climb_pass(TwentiesSearch& search, std::int32_t cipher_letters, int
     return best;
 }
 
+void prepare_twenties_run(TwentiesRun& run, const Ciphertext& ciphertext, const NgramTable& table,
+                          const char* report_path, int sixes_position, const Motion& motion, std::FILE* console,
+                          SearchEngine engine) {
+    run.report_path = report_path;
+    run.sixes_position = sixes_position;
+    run.motion = motion;
+    run.console = console;
+    run.engine = engine;
+    run.high_score = 0;
+    run.search = std::make_unique<TwentiesSearch>();
+    run.search->table = &table;
+    run.search->settings.motion = motion;
+    for (int t = 0; t < ciphertext.n; ++t) run.search->cipher[t] = ciphertext.letters[t];
+    if (engine == SearchEngine::fast) {
+        run.climb = std::make_unique<IncrementalClimb>();
+        prepare_incremental_climb(*run.climb, ciphertext.letters, ciphertext.n, table);
+    }
+}
+
 int run_twenties_climb(const char* cipher_path, const char* report_path, const char* source_path,
                        const char* sixes_text, int sixes_position, int twenties_position, const Motion& motion,
                        std::FILE* console, SearchEngine engine) {
@@ -111,19 +118,7 @@ int run_twenties_climb(const char* cipher_path, const char* report_path, const c
     if (!twenties_intake(cipher_path, report_path, source_path, ciphertext, console)) return 0;
 
     TwentiesRun run;
-    run.report_path = report_path;
-    run.sixes_position = sixes_position;
-    run.motion = motion;
-    run.console = console;
-    run.engine = engine;
-    run.search = std::make_unique<TwentiesSearch>();
-    run.search->table = &table;
-    run.search->settings.motion = motion;
-    for (int t = 0; t < ciphertext.n; ++t) run.search->cipher[t] = ciphertext.letters[t];
-    if (engine == SearchEngine::fast) {
-        run.climb = std::make_unique<IncrementalClimb>();
-        prepare_incremental_climb(*run.climb, ciphertext.letters, ciphertext.n, table);
-    }
+    prepare_twenties_run(run, ciphertext, table, report_path, sixes_position, motion, console, engine);
 
     for (int first = twenties_position - 1; first < SWITCH_POSITIONS; ++first) {
         for (int second = 0; second < SWITCH_POSITIONS; ++second) {
@@ -131,7 +126,7 @@ int run_twenties_climb(const char* cipher_path, const char* report_path, const c
                          motion.slow + 1, first + 1, second + 1, 1, static_cast<long>(run.high_score));
             for (int third = 0; third < SWITCH_POSITIONS; ++third) {
                 const int start[TWENTIES_SWITCHES] = {first, second, third};
-                run_combination(run, sixes_text, ciphertext.n, random, start);
+                run_twenties_combination(run, sixes_text, ciphertext.n, random, start);
             }
         }
     }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "machine/machine.h"
+#include "search/incremental_climb.h"
 #include "search/intake.h"
 #include "search/random_source.h"
 #include "search/sixes_climb.h"
@@ -27,6 +29,28 @@ struct TwentiesSearch {
 // One sweep over the 190 pairs of twenties letters (search.letters.twenties), keeping strictly
 // better exchanges; returns the final score.
 std::int32_t climb_pass(TwentiesSearch& search, std::int32_t cipher_letters, int letter_count);
+
+// State of one twenties run, carried across its combinations.
+struct TwentiesRun {
+    const char* report_path = nullptr;
+    int sixes_position = 1;  // 1-based
+    Motion motion;
+    std::FILE* console = nullptr;
+    SearchEngine engine = SearchEngine::fast;
+    std::int32_t high_score = 0;
+    std::unique_ptr<TwentiesSearch> search;   // letters and settings; the plain engine's buffers
+    std::unique_ptr<IncrementalClimb> climb;  // fast engine only
+};
+
+void prepare_twenties_run(TwentiesRun& run, const Ciphertext& ciphertext, const NgramTable& table,
+                          const char* report_path, int sixes_position, const Motion& motion, std::FILE* console,
+                          SearchEngine engine);
+
+// Up to 50 climbs at one combination of start positions (0-based), each followed by a random
+// change, ending early (without that change) when 16 climbs in a row do not beat the
+// combination's best. Records and prints every new high score. Returns the number of climbs.
+int run_twenties_combination(TwentiesRun& run, const char* sixes_text, std::int32_t cipher_letters,
+                             RandomSource& random, const int start[TWENTIES_SWITCHES]);
 
 // Runs the attack; sixes_text holds six validated uppercase letters, positions are 1-based
 // and clamped. Returns the exit status as run_sixes_climb does.
