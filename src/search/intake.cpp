@@ -25,12 +25,12 @@ void write_letter_counts(std::FILE* report, const LetterCounts& counts) {
     char letters[ALPHABET_LETTERS];
     std::int32_t sorted[ALPHABET_LETTERS];
     sort_letter_counts(counts, letters, sorted);
-    write_report_line(report, "Letter counts:\n");
+    write_report_line(report, "%s", "Letter counts:\n");
     for (int i = 0; i < ALPHABET_LETTERS; ++i) {
         const char letter[2] = {letters[i], '\0'};
         write_report_line(report, "%s  %d\n", letter, sorted[i]);
     }
-    write_report_line(report, "\n");
+    write_report_line(report, "%s", "\n");
 }
 
 }  // namespace

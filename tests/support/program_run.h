@@ -64,7 +64,7 @@ void resume_program(const RunningProgram& running);
 
 // Waits for the end and collects status and output. A program still running after `limit`
 // is killed and gets status -1, so that a hang fails the test instead of blocking it.
-ProgramResult finish_program(RunningProgram& running, std::chrono::seconds limit = std::chrono::seconds(300));
+ProgramResult finish_program(RunningProgram& running, std::chrono::seconds limit = std::chrono::seconds(120));
 
 // Runs `command_line` with bash in `folder` (e.g. to hand the program a process substitution).
 ProgramResult run_bash(const std::string& command_line, const std::filesystem::path& folder,
