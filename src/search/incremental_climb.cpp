@@ -1,115 +1,139 @@
 #include "search/incremental_climb.h"
 
+#include <cstring>
+
 namespace {
 
-std::int32_t group_weight(const IncrementalClimb& climb, int k) {
+void add_position(std::uint64_t* set, int t) {
+    set[t >> 6] |= std::uint64_t{1} << (t & 63);
+}
+
+void remove_position(std::uint64_t* set, int t) {
+    set[t >> 6] &= ~(std::uint64_t{1} << (t & 63));
+}
+
+// Calls visit(t) for every position of the set, in increasing order.
+template <typename Visit>
+void for_each_position(const std::uint64_t* set, int words, Visit visit) {
+    for (int w = 0; w < words; ++w)
+        for (std::uint64_t bits = set[w]; bits != 0; bits &= bits - 1) visit(w * 64 + __builtin_ctzll(bits));
+}
+
+template <int GroupLength>
+std::int32_t group_weight(const IncrementalClimb& climb, const std::int32_t* weights, int k) {
     const std::uint8_t* p = climb.plain + k;
-    const std::int32_t* weights = climb.table->weights.data();
-    if (climb.group_length == 2) return weights[26 * p[0] + p[1]];
-    return weights[676 * p[0] + 26 * p[1] + p[2]];
+    if constexpr (GroupLength == 2) return weights[26 * p[0] + p[1]];
+    else return weights[676 * p[0] + 26 * p[1] + p[2]];
 }
 
-int group_count(const IncrementalClimb& climb) {
-    return climb.n > 2 ? climb.n - 2 : 0;
+// Calls visit(k) once for every group that holds one of the trial's positions, in increasing
+// order; the positions are in increasing order, so the groups of one follow those of the last.
+template <int GroupLength, typename Visit>
+void for_each_trial_group(const IncrementalClimb& climb, int count, Visit visit) {
+    const int last_group = climb.n - 3;
+    int next = 0;
+    for (int s = 0; s < count; ++s) {
+        const int t = climb.trial_positions[s];
+        const int first = t - GroupLength + 1 > next ? t - GroupLength + 1 : next;
+        const int last = t < last_group ? t : last_group;
+        for (int k = first; k <= last; ++k) visit(k);
+        if (last >= next) next = last + 1;
+    }
 }
 
-void bucket_add(IncrementalClimb& climb, int t) {
-    const int place = climb.out_place[t];
-    climb.slot_in_bucket[t] = climb.bucket_size[place];
-    climb.bucket[place][climb.bucket_size[place]++] = static_cast<std::uint16_t>(t);
-}
-
-void bucket_remove(IncrementalClimb& climb, int t) {
-    const int place = climb.out_place[t];
-    const int last = climb.bucket[place][--climb.bucket_size[place]];
-    climb.bucket[place][climb.slot_in_bucket[t]] = static_cast<std::uint16_t>(last);
-    climb.slot_in_bucket[last] = climb.slot_in_bucket[t];
-}
-
-// Derives places, deciphered places, plaintext, buckets and sum from a new arrangement.
+// Derives places, deciphered places, plaintext, group weights and sum from a new arrangement.
+template <int GroupLength>
 void load_arrangement(IncrementalClimb& climb, const std::uint8_t* alphabet) {
     for (int place = 0; place < ALPHABET_LETTERS; ++place) {
         climb.alphabet[place] = static_cast<std::uint8_t>(alphabet[place] - 'A');
         climb.place_of[climb.alphabet[place]] = static_cast<std::uint8_t>(place);
-        climb.bucket_size[place] = 0;
     }
+    std::memset(climb.out_positions, 0, sizeof climb.out_positions);
     for (int t = 0; t < climb.n; ++t) {
-        climb.out_place[t] = climb.steps.place[t][climb.place_of[climb.cipher[t]]];
-        climb.plain[t] = climb.alphabet[climb.out_place[t]];
-        bucket_add(climb, t);
+        const int out = climb.steps.place[t][climb.place_of[climb.cipher[t]]];
+        climb.out_place[t] = static_cast<std::uint8_t>(out);
+        add_position(climb.out_positions[out], t);
+        climb.plain[t] = climb.alphabet[out];
     }
+    const std::int32_t* weights = climb.table->weights.data();
     climb.sum = 0;
-    for (int k = 0; k < group_count(climb); ++k) climb.sum += group_weight(climb, k);
+    for (int k = 0; k + 2 < climb.n; ++k) climb.sum += climb.weight[k] = group_weight<GroupLength>(climb, weights, k);
 }
 
-void collect_position(IncrementalClimb& climb, int t, int& touched_count) {
-    if (climb.position_stamp[t] == climb.stamp) return;
-    climb.position_stamp[t] = climb.stamp;
-    climb.touched[touched_count++] = static_cast<std::uint16_t>(t);
-}
-
-// Score sum after exchanging the letters at places i and j; the plaintext is left as before.
-std::int32_t trial_sum(IncrementalClimb& climb, int i, int j, int& touched_count) {
-    if (++climb.stamp == 0) {  // wrapped: old marks could match again
-        for (int t = 0; t < climb.n; ++t) climb.position_stamp[t] = climb.group_stamp[t] = 0;
-        climb.stamp = 1;
-    }
-    const int a = climb.alphabet[i];
-    const int b = climb.alphabet[j];
-    touched_count = 0;
-    for (int letter : {a, b})
-        for (int s = climb.letter_start[letter]; s < climb.letter_start[letter + 1]; ++s)
-            collect_position(climb, climb.letter_positions[s], touched_count);
-    for (int place : {i, j})
-        for (int s = 0; s < climb.bucket_size[place]; ++s) collect_position(climb, climb.bucket[place][s], touched_count);
-
-    const int last_group = group_count(climb) - 1;
-    int group_total = 0;
-    std::int32_t old_part = 0;
-    for (int s = 0; s < touched_count; ++s) {
-        const int t = climb.touched[s];
-        const int cipher = climb.cipher[t];
-        int place = climb.place_of[cipher];
-        if (cipher == a) place = j;
-        else if (cipher == b) place = i;
-        const int out = climb.steps.place[t][place];
-        climb.new_letter[s] = static_cast<std::uint8_t>(out == i ? b : out == j ? a : climb.alphabet[out]);
-        for (int k = t - climb.group_length + 1; k <= t; ++k) {
-            if (k < 0 || k > last_group || climb.group_stamp[k] == climb.stamp) continue;
-            climb.group_stamp[k] = climb.stamp;
-            climb.groups[group_total++] = static_cast<std::uint16_t>(k);
-            old_part += group_weight(climb, k);
-        }
-    }
-    for (int s = 0; s < touched_count; ++s) {
-        climb.old_letter[s] = climb.plain[climb.touched[s]];
-        climb.plain[climb.touched[s]] = climb.new_letter[s];
-    }
-    std::int32_t new_part = 0;
-    for (int g = 0; g < group_total; ++g) new_part += group_weight(climb, climb.groups[g]);
-    for (int s = 0; s < touched_count; ++s) climb.plain[climb.touched[s]] = climb.old_letter[s];
-    return climb.sum - old_part + new_part;
-}
-
-// Makes the exchange of places i and j the current arrangement.
-void accept_exchange(IncrementalClimb& climb, int i, int j, int touched_count, std::int32_t new_sum) {
-    const int a = climb.alphabet[i];
-    const int b = climb.alphabet[j];
-    for (int s = 0; s < touched_count; ++s) climb.plain[climb.touched[s]] = climb.new_letter[s];
-    climb.alphabet[i] = static_cast<std::uint8_t>(b);
-    climb.alphabet[j] = static_cast<std::uint8_t>(a);
+void exchange_places(IncrementalClimb& climb, int i, int j) {
+    const std::uint8_t a = climb.alphabet[i];
+    const std::uint8_t b = climb.alphabet[j];
+    climb.alphabet[i] = b;
+    climb.alphabet[j] = a;
     climb.place_of[a] = static_cast<std::uint8_t>(j);
     climb.place_of[b] = static_cast<std::uint8_t>(i);
-    // Only positions holding a or b change their deciphered place.
-    for (int letter : {a, b}) {
-        for (int s = climb.letter_start[letter]; s < climb.letter_start[letter + 1]; ++s) {
-            const int t = climb.letter_positions[s];
-            bucket_remove(climb, t);
-            climb.out_place[t] = climb.steps.place[t][climb.place_of[letter]];
-            bucket_add(climb, t);
-        }
+}
+
+// Exchanges places i and j and deciphers the positions that can change, keeping their old
+// letters; returns the new sum. The caller keeps the exchange or undoes it.
+template <int GroupLength>
+std::int32_t try_exchange(IncrementalClimb& climb, int i, int j, int& count) {
+    const int a = climb.alphabet[i];
+    const int b = climb.alphabet[j];
+    for (int w = 0; w < climb.words; ++w)
+        climb.trial_set[w] = climb.cipher_positions[a][w] | climb.cipher_positions[b][w] | climb.out_positions[i][w] |
+                             climb.out_positions[j][w];
+    exchange_places(climb, i, j);
+    count = 0;
+    for_each_position(climb.trial_set, climb.words, [&](int t) {
+        climb.trial_positions[count] = static_cast<std::uint16_t>(t);
+        climb.old_letter[count++] = climb.plain[t];
+        climb.plain[t] = climb.alphabet[climb.steps.place[t][climb.place_of[climb.cipher[t]]]];
+    });
+    const std::int32_t* weights = climb.table->weights.data();
+    std::int32_t change = 0;
+    for_each_trial_group<GroupLength>(climb, count, [&](int k) {
+        change += group_weight<GroupLength>(climb, weights, k) - climb.weight[k];
+    });
+    return climb.sum + change;
+}
+
+void undo_exchange(IncrementalClimb& climb, int i, int j, int count) {
+    for (int s = 0; s < count; ++s) climb.plain[climb.trial_positions[s]] = climb.old_letter[s];
+    exchange_places(climb, i, j);
+}
+
+template <int GroupLength>
+void keep_exchange(IncrementalClimb& climb, int i, int j, int count, std::int32_t new_sum) {
+    const std::int32_t* weights = climb.table->weights.data();
+    for_each_trial_group<GroupLength>(climb, count, [&](int k) {
+        climb.weight[k] = group_weight<GroupLength>(climb, weights, k);
+    });
+    // Only positions holding the two letters change their deciphered place.
+    for (const int letter : {climb.alphabet[i], climb.alphabet[j]}) {
+        for_each_position(climb.cipher_positions[letter], climb.words, [&](int t) {
+            remove_position(climb.out_positions[climb.out_place[t]], t);
+            const int out = climb.steps.place[t][climb.place_of[letter]];
+            climb.out_place[t] = static_cast<std::uint8_t>(out);
+            add_position(climb.out_positions[out], t);
+        });
     }
     climb.sum = new_sum;
+}
+
+template <int GroupLength>
+std::int32_t climb_pass(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place) {
+    load_arrangement<GroupLength>(climb, alphabet);
+    std::int32_t best = climb.sum / 100;
+    for (int i = first_place; i < ALPHABET_LETTERS - 1; ++i) {
+        for (int j = i + 1; j < ALPHABET_LETTERS; ++j) {
+            int count = 0;
+            const std::int32_t sum = try_exchange<GroupLength>(climb, i, j, count);
+            if (sum / 100 > best) {
+                keep_exchange<GroupLength>(climb, i, j, count, sum);
+                best = sum / 100;
+            } else {
+                undo_exchange(climb, i, j, count);
+            }
+        }
+    }
+    for (int place = 0; place < ALPHABET_LETTERS; ++place) alphabet[place] = static_cast<std::uint8_t>('A' + climb.alphabet[place]);
+    return best;
 }
 
 }  // namespace
@@ -119,21 +143,12 @@ void prepare_incremental_climb(IncrementalClimb& climb, const std::uint8_t* ciph
     climb.table = &table;
     climb.group_length = table.form == NgramForm::bigram ? 2 : 3;
     climb.n = n;
-    int count[ALPHABET_LETTERS] = {};
+    climb.words = (n + 63) / 64;
+    std::memset(climb.cipher_positions, 0, sizeof climb.cipher_positions);
     for (int t = 0; t < n; ++t) {
         climb.cipher[t] = static_cast<std::uint8_t>(cipher_codes[t] - 'A');
-        ++count[climb.cipher[t]];
+        add_position(climb.cipher_positions[climb.cipher[t]], t);
     }
-    climb.letter_start[0] = 0;
-    for (int letter = 0; letter < ALPHABET_LETTERS; ++letter)
-        climb.letter_start[letter + 1] = static_cast<std::uint16_t>(climb.letter_start[letter] + count[letter]);
-    int filled[ALPHABET_LETTERS] = {};
-    for (int t = 0; t < n; ++t) {
-        const int letter = climb.cipher[t];
-        climb.letter_positions[climb.letter_start[letter] + filled[letter]++] = static_cast<std::uint16_t>(t);
-    }
-    for (int t = 0; t < n; ++t) climb.position_stamp[t] = climb.group_stamp[t] = 0;
-    climb.stamp = 0;
 }
 
 void set_incremental_settings(IncrementalClimb& climb, const MachineSettings& settings) {
@@ -141,18 +156,6 @@ void set_incremental_settings(IncrementalClimb& climb, const MachineSettings& se
 }
 
 std::int32_t incremental_climb_pass(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place) {
-    load_arrangement(climb, alphabet);
-    std::int32_t best = climb.sum / 100;
-    for (int i = first_place; i < ALPHABET_LETTERS - 1; ++i) {
-        for (int j = i + 1; j < ALPHABET_LETTERS; ++j) {
-            int touched_count = 0;
-            const std::int32_t sum = trial_sum(climb, i, j, touched_count);
-            if (sum / 100 > best) {
-                accept_exchange(climb, i, j, touched_count, sum);
-                best = sum / 100;
-            }
-        }
-    }
-    for (int place = 0; place < ALPHABET_LETTERS; ++place) alphabet[place] = static_cast<std::uint8_t>('A' + climb.alphabet[place]);
-    return best;
+    if (climb.group_length == 2) return climb_pass<2>(climb, alphabet, first_place);
+    return climb_pass<3>(climb, alphabet, first_place);
 }

@@ -3,8 +3,10 @@
 //
 // An exchange of the letters at places i and j (letters a and b) changes the plaintext
 // only at positions whose cipher letter is a or b (their place changes) and at positions
-// whose deciphered place is i or j (the letter there changes). Only the n-gram groups that
-// touch those positions are re-weighted; the sum stays an exact integer.
+// whose deciphered place is i or j (the letter there changes). Both kinds are kept as bit
+// sets, so a trial's positions come out in text order with four ORs per 64 positions. Only
+// the n-gram groups that touch those positions are re-weighted against the kept weight of
+// each group; the sum stays an exact integer.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +14,16 @@
 #include "machine/step_table.h"
 #include "stats/ngram.h"
 
+constexpr int POSITION_WORDS = (MAX_STEP_TABLE_LETTERS + 63) / 64;
+
 struct IncrementalClimb {
     // Set once per ciphertext (prepare_incremental_climb).
     const NgramTable* table = nullptr;
     int group_length = 2;  // 2: bigram weights, 3: trigram weights
     int n = 0;
+    int words = 0;  // 64-bit words of a position set
     std::uint8_t cipher[MAX_STEP_TABLE_LETTERS];  // letter numbers 0-25
-    std::uint16_t letter_start[ALPHABET_LETTERS + 1];  // positions of letter L: letter_positions[letter_start[L] ..]
-    std::uint16_t letter_positions[MAX_STEP_TABLE_LETTERS];
+    std::uint64_t cipher_positions[ALPHABET_LETTERS][POSITION_WORDS];  // positions by cipher letter
 
     // Set once per setting of the start positions.
     StepTable steps;
@@ -28,21 +32,15 @@ struct IncrementalClimb {
     std::uint8_t alphabet[ALPHABET_LETTERS];  // letter numbers by place
     std::uint8_t place_of[ALPHABET_LETTERS];  // place by letter number
     std::uint8_t out_place[MAX_STEP_TABLE_LETTERS];
+    std::uint64_t out_positions[ALPHABET_LETTERS][POSITION_WORDS];  // positions by deciphered place
     std::uint8_t plain[MAX_STEP_TABLE_LETTERS];  // letter numbers
+    std::int32_t weight[MAX_STEP_TABLE_LETTERS];  // weight of group k (positions k ..)
     std::int32_t sum = 0;  // sum of the weights of groups 0 .. n-3
-    // Positions by deciphered place, each position knowing its slot, for O(1) moves.
-    std::uint16_t bucket[ALPHABET_LETTERS][MAX_STEP_TABLE_LETTERS];
-    std::uint16_t bucket_size[ALPHABET_LETTERS];
-    std::uint16_t slot_in_bucket[MAX_STEP_TABLE_LETTERS];
 
-    // Scratch of one trial: stamps mark what the trial already collected.
-    std::uint32_t stamp = 0;
-    std::uint32_t position_stamp[MAX_STEP_TABLE_LETTERS];
-    std::uint32_t group_stamp[MAX_STEP_TABLE_LETTERS];
-    std::uint16_t touched[MAX_STEP_TABLE_LETTERS];
-    std::uint8_t new_letter[MAX_STEP_TABLE_LETTERS];
+    // Scratch of one trial: its positions in text order and the letters they had.
+    std::uint64_t trial_set[POSITION_WORDS];
+    std::uint16_t trial_positions[MAX_STEP_TABLE_LETTERS];
     std::uint8_t old_letter[MAX_STEP_TABLE_LETTERS];
-    std::uint16_t groups[MAX_STEP_TABLE_LETTERS];
 };
 
 // Takes the ciphertext (codes 'A'..'Z', n <= 3000) and the weight table of the given form.

@@ -1,0 +1,117 @@
+// One climb pass of each form, plain and fast, on English ciphertexts of 300 and 3000 letters.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+#include "bench/bench_inputs.h"
+#include "machine/step_table.h"
+#include "search/incremental_climb.h"
+#include "search/sixes_climb.h"
+#include "search/twenties_climb.h"
+
+namespace {
+
+// Built once and only read by the cases.
+struct PassInputs {
+    NgramTable bigrams = build_english_table(english_sample_path(), NgramForm::bigram);
+    NgramTable trigrams = build_english_table(english_sample_path(), NgramForm::trigram);
+    std::string english = letters_of_file(english_sample_path());
+};
+
+const PassInputs& pass_inputs() {
+    static const PassInputs inputs;
+    return inputs;
+}
+
+constexpr char START_ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// The key's sixes letters first and the others in alphabetical order, as a twenties climb
+// starts at each combination.
+void twenties_start_alphabet(std::uint8_t alphabet[ALPHABET_LETTERS]) {
+    std::memcpy(alphabet, BENCH_KEY_ALPHABET, SIXES_LETTERS);
+    int filled = SIXES_LETTERS;
+    for (int letter = 'A'; letter <= 'Z'; ++letter)
+        if (!std::memchr(BENCH_KEY_ALPHABET, letter, SIXES_LETTERS)) alphabet[filled++] = static_cast<std::uint8_t>(letter);
+}
+
+void BM_SixesPassPlain(benchmark::State& state) {
+    const PassInputs& inputs = pass_inputs();
+    const std::vector<std::uint8_t> cipher = english_ciphertext(inputs.english, static_cast<int>(state.range(0)));
+    auto ciphertext = std::make_unique<Ciphertext>();
+    ciphertext->n = static_cast<std::int32_t>(cipher.size());
+    std::memcpy(ciphertext->letters, cipher.data(), cipher.size());
+    auto search = std::make_unique<SixesSearch>();
+    search->ciphertext = ciphertext.get();
+    search->table = &inputs.bigrams;
+    search->settings = sixes_attack_settings(BENCH_KEY_SIXES_POSITION - 1);
+    for (auto _ : state) {
+        std::uint8_t alphabet[ALPHABET_LETTERS];
+        std::memcpy(alphabet, START_ALPHABET, ALPHABET_LETTERS);
+        benchmark::DoNotOptimize(climb_pass(*search, alphabet, ciphertext->n, ALPHABET_LETTERS));
+    }
+}
+
+void BM_SixesPassFast(benchmark::State& state) {
+    const PassInputs& inputs = pass_inputs();
+    const std::vector<std::uint8_t> cipher = english_ciphertext(inputs.english, static_cast<int>(state.range(0)));
+    auto climb = std::make_unique<IncrementalClimb>();
+    prepare_incremental_climb(*climb, cipher.data(), static_cast<int>(cipher.size()), inputs.bigrams);
+    set_incremental_settings(*climb, sixes_attack_settings(BENCH_KEY_SIXES_POSITION - 1));
+    for (auto _ : state) {
+        std::uint8_t alphabet[ALPHABET_LETTERS];
+        std::memcpy(alphabet, START_ALPHABET, ALPHABET_LETTERS);
+        benchmark::DoNotOptimize(incremental_climb_pass(*climb, alphabet, 0));
+    }
+}
+
+void BM_TwentiesPassPlain(benchmark::State& state) {
+    const PassInputs& inputs = pass_inputs();
+    const std::vector<std::uint8_t> cipher = english_ciphertext(inputs.english, static_cast<int>(state.range(0)));
+    auto search = std::make_unique<TwentiesSearch>();
+    search->table = &inputs.trigrams;
+    search->settings = bench_key_settings();
+    for (std::size_t t = 0; t < cipher.size(); ++t) search->cipher[t] = cipher[t];
+    std::uint8_t start[ALPHABET_LETTERS];
+    twenties_start_alphabet(start);
+    for (int i = 0; i < SIXES_LETTERS; ++i) search->letters.sixes[i] = start[i];
+    for (auto _ : state) {
+        for (int i = 0; i < TWENTIES_LETTERS; ++i) search->letters.twenties[i] = start[SIXES_LETTERS + i];
+        benchmark::DoNotOptimize(climb_pass(*search, static_cast<std::int32_t>(cipher.size()), TWENTIES_LETTERS));
+    }
+}
+
+void BM_TwentiesPassFast(benchmark::State& state) {
+    const PassInputs& inputs = pass_inputs();
+    const std::vector<std::uint8_t> cipher = english_ciphertext(inputs.english, static_cast<int>(state.range(0)));
+    auto climb = std::make_unique<IncrementalClimb>();
+    prepare_incremental_climb(*climb, cipher.data(), static_cast<int>(cipher.size()), inputs.trigrams);
+    set_incremental_settings(*climb, bench_key_settings());
+    std::uint8_t start[ALPHABET_LETTERS];
+    twenties_start_alphabet(start);
+    for (auto _ : state) {
+        std::uint8_t alphabet[ALPHABET_LETTERS];
+        std::memcpy(alphabet, start, ALPHABET_LETTERS);
+        benchmark::DoNotOptimize(incremental_climb_pass(*climb, alphabet, SIXES_LETTERS));
+    }
+}
+
+// The per-setting cost of the fast engine, paid once per sixes position or twenties combination.
+void BM_StepTable(benchmark::State& state) {
+    auto table = std::make_unique<StepTable>();
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        compute_step_table(bench_key_settings(), n, *table);
+        benchmark::DoNotOptimize(table->place[n - 1][0]);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SixesPassPlain)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SixesPassFast)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwentiesPassPlain)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwentiesPassFast)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepTable)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
