@@ -5,13 +5,14 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "search/sixes_climb.h"
 
 void climb_sixes_positions_parallel(const Ciphertext& ciphertext, const NgramTable& table, int first, int last,
                                     RandomSource& random, const char* report_path, std::int32_t& high_score,
-                                    std::FILE* console, int threads) {
+                                    std::FILE* console, int threads, std::vector<PositionClimbs>* all_climbs) {
     const int positions = last - first + 1;
     if (positions <= 0) return;
 
@@ -53,4 +54,5 @@ void climb_sixes_positions_parallel(const Ciphertext& ciphertext, const NgramTab
         std::fflush(console);
     }
     for (std::thread& thread : pool) thread.join();
+    if (all_climbs) *all_climbs = std::move(results);
 }

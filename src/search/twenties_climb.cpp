@@ -56,6 +56,9 @@ int run_twenties_combination(TwentiesRun& run, const char* sixes_text, std::int3
         }
         if (score > run.high_score) {
             run.high_score = score;
+            run.best.score = score;
+            run.best.letters = search.letters;
+            for (int s = 0; s < TWENTIES_SWITCHES; ++s) run.best.twenties_start[s] = start[s];
             const int positions[TWENTIES_SWITCHES] = {start[0] + 1, start[1] + 1, start[2] + 1};
             if (!append_twenties_record(run.report_path, score, run.motion, search.letters.sixes, search.letters.twenties,
                                         restart, run.sixes_position, positions))
@@ -93,6 +96,7 @@ void prepare_twenties_run(TwentiesRun& run, const Ciphertext& ciphertext, const 
     run.console = console;
     run.engine = engine;
     run.high_score = 0;
+    run.best = TwentiesRecord{};
     run.search = std::make_unique<TwentiesSearch>();
     run.search->table = &table;
     run.search->settings.motion = motion;

@@ -30,6 +30,13 @@ struct TwentiesSearch {
 // better exchanges; returns the final score.
 std::int32_t climb_pass(TwentiesSearch& search, std::int32_t cipher_letters, int letter_count);
 
+// The key of a record: the run's best so far once written.
+struct TwentiesRecord {
+    std::int32_t score = 0;
+    LetterSets<std::int32_t> letters = {};
+    int twenties_start[TWENTIES_SWITCHES] = {0, 0, 0};  // 0-based
+};
+
 // State of one twenties run, carried across its combinations.
 struct TwentiesRun {
     const char* report_path = nullptr;
@@ -38,6 +45,7 @@ struct TwentiesRun {
     std::FILE* console = nullptr;
     SearchEngine engine = SearchEngine::fast;
     std::int32_t high_score = 0;
+    TwentiesRecord best;  // the last record written
     std::unique_ptr<TwentiesSearch> search;   // letters and settings; the plain engine's buffers
     std::unique_ptr<IncrementalClimb> climb;  // fast engine only
 };

@@ -37,8 +37,8 @@ void count_groups(const std::uint8_t* letters, int n, NgramForm form, std::vecto
 }
 
 // Writes one "%s  %4.2lf" line per nonzero entry in index order; returns the number of lines or -1.
-int write_statistics_file(const NgramTable& table) {
-    std::FILE* out = std::fopen(statistics_file_name(table.form), "w+");
+int write_statistics_file(const NgramTable& table, const char* statistics_path) {
+    std::FILE* out = std::fopen(statistics_path, "w+");
     if (!out) return -1;
     const FormText text = form_text(table.form);
     int lines = 0;
@@ -57,7 +57,10 @@ int write_statistics_file(const NgramTable& table) {
     return lines;
 }
 
-bool build_table(const char* source_path, NgramTable& table, NgramForm form, std::FILE* console) {
+}  // namespace
+
+bool build_ngram_table(const char* source_path, NgramForm form, const char* statistics_path, NgramTable& table,
+                       std::FILE* console) {
     const FormText text = form_text(form);
     std::unique_ptr<std::uint8_t[]> letters(new (std::nothrow) std::uint8_t[MAX_SOURCE_LETTERS]);
     if (!letters) {
@@ -80,16 +83,14 @@ bool build_table(const char* source_path, NgramTable& table, NgramForm form, std
     count_groups(letters.get(), n, form, table.weights);
     for (std::int32_t& entry : table.weights) entry = weight_for_count(entry);
 
-    const int lines = write_statistics_file(table);
+    const int lines = write_statistics_file(table, statistics_path);
     if (lines < 0) {
-        std::fprintf(console, "Cannot create statistics file %s\n", statistics_file_name(form));
+        std::fprintf(console, "Cannot create statistics file %s\n", statistics_path);
         return false;
     }
     std::fprintf(console, "   %d %ss found\n", lines, text.name);
     return true;
 }
-
-}  // namespace
 
 const char* statistics_file_name(NgramForm form) {
     return form == NgramForm::bigram ? "bicount.TXT" : "tricount.TXT";
@@ -111,11 +112,12 @@ int read_source_letters(std::FILE* source, std::uint8_t* letters) {
 }
 
 bool build_bigram_table(const char* source_path, NgramTable& table, std::FILE* console) {
-    return build_table(source_path, table, NgramForm::bigram, console);
+    return build_ngram_table(source_path, NgramForm::bigram, statistics_file_name(NgramForm::bigram), table, console);
 }
 
 bool build_trigram_table(const char* source_path, NgramTable& table, std::FILE* console) {
-    return build_table(source_path, table, NgramForm::trigram, console);
+    return build_ngram_table(source_path, NgramForm::trigram, statistics_file_name(NgramForm::trigram), table,
+                             console);
 }
 
 std::int32_t score_bigrams(const std::uint8_t* text, std::int32_t n, const NgramTable& table) {

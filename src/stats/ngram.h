@@ -30,6 +30,10 @@ int read_source_letters(std::FILE* source, std::uint8_t* letters);
 bool build_bigram_table(const char* source_path, NgramTable& table, std::FILE* console);
 bool build_trigram_table(const char* source_path, NgramTable& table, std::FILE* console);
 
+// The same build with the statistics file written to `statistics_path`.
+bool build_ngram_table(const char* source_path, NgramForm form, const char* statistics_path, NgramTable& table,
+                       std::FILE* console);
+
 // Sum of weights / 100. Bigrams: pairs starting at 0..n-3 (the last pair is not scored);
 // trigrams: every triple. Every code must be 'A'..'Z'.
 std::int32_t score_bigrams(const std::uint8_t* text, std::int32_t n, const NgramTable& table);

@@ -1,0 +1,69 @@
+#include "search/solve_sixes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "search/sixes_parallel.h"
+#include "stats/ngram.h"
+
+namespace {
+
+bool same_candidate(const SixesCandidate& a, const SixesCandidate& b) {
+    if (a.position != b.position) return false;
+    std::uint8_t sorted_a[SIXES_LETTERS], sorted_b[SIXES_LETTERS];
+    std::copy(a.sixes, a.sixes + SIXES_LETTERS, sorted_a);
+    std::copy(b.sixes, b.sixes + SIXES_LETTERS, sorted_b);
+    std::sort(sorted_a, sorted_a + SIXES_LETTERS);
+    std::sort(sorted_b, sorted_b + SIXES_LETTERS);
+    return std::equal(sorted_a, sorted_a + SIXES_LETTERS, sorted_b);
+}
+
+}  // namespace
+
+std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClimbs>& climbs, int first_position,
+                                                  int count) {
+    std::vector<SixesCandidate> all;
+    for (std::size_t p = 0; p < climbs.size(); ++p) {
+        for (int retry = 0; retry < SIXES_RETRIES; ++retry) {
+            SixesCandidate candidate;
+            std::memcpy(candidate.sixes, climbs[p].sixes[retry], SIXES_LETTERS);
+            candidate.position = first_position + static_cast<int>(p);
+            candidate.score = climbs[p].score[retry];
+            all.push_back(candidate);
+        }
+    }
+    // Stable: among equal scores the run's first climb leads, as in the run's report.
+    std::stable_sort(all.begin(), all.end(),
+                     [](const SixesCandidate& a, const SixesCandidate& b) { return a.score > b.score; });
+    std::vector<SixesCandidate> picked;
+    for (const SixesCandidate& candidate : all) {
+        if (static_cast<int>(picked.size()) == count) break;
+        bool repeated = false;
+        for (const SixesCandidate& earlier : picked) repeated = repeated || same_candidate(earlier, candidate);
+        if (!repeated) picked.push_back(candidate);
+    }
+    return picked;
+}
+
+bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
+                     std::FILE* console) {
+    std::fprintf(console, "Sixes hillclimb. Switch range %d to %d\n\n", 1, LAST_SIXES_POSITION);
+    RandomSource random;
+    seed_random_source(random, SIXES_SEED);
+    next_random_index(random, ALPHABET_LETTERS);
+
+    NgramTable table;
+    if (!build_ngram_table(stage.source_path, NgramForm::bigram, stage.statistics_path.c_str(), table, console))
+        return false;
+    std::FILE* cipher = sixes_intake(stage.cipher_path, stage.report_path.c_str(), stage.source_path, ciphertext, console);
+    if (!cipher) return false;
+    std::fclose(cipher);
+
+    std::int32_t high_score = 0;
+    std::vector<PositionClimbs> climbs;
+    climb_sixes_positions_parallel(ciphertext, table, 0, LAST_SIXES_POSITION - 1, random, stage.report_path.c_str(),
+                                   high_score, console, stage.threads, &climbs);
+    candidates = pick_sixes_candidates(climbs, 1, stage.candidates);
+    return true;
+}

@@ -1,0 +1,228 @@
+// purple-solve run as a user runs it: whole solves, its reports against purple-climb's, the
+// solution file against purple-machine, Ctrl-C, and bad command lines.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+
+#include "support/program_run.h"
+
+namespace {
+
+const char* const MOTIONS[] = {"123", "132", "213", "231", "312", "321"};
+
+std::string solve_program() {
+    return PURPLE_SOLVE_PROGRAM;
+}
+
+std::string letters_of(const std::string& text) {
+    std::string letters;
+    for (char c : text)
+        if (std::isalpha(static_cast<unsigned char>(c))) letters += static_cast<char>(std::toupper(c));
+    return letters;
+}
+
+// The value of the solution file's line that starts with `label`, e.g. "key: ".
+std::string line_value(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find("\n" + label);
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + 1 + label.size();
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+std::string plaintext_block(const std::string& solution) {
+    const std::size_t at = solution.find("plaintext:\n");
+    return at == std::string::npos ? "" : solution.substr(at + 11);
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+void copy_inputs(const ScratchFolder& folder, const std::filesystem::path& cipher) {
+    std::filesystem::copy_file(cipher, folder / cipher.filename().string());
+    std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
+}
+
+// The second example: its sixes attack misses one letter, its switch 1 starts at 25.
+TEST(PurpleSolveTest, SolvesTheShortExample) {
+    ScratchFolder folder;
+    copy_inputs(folder, fixture_path("solve/short_cipher.txt"));
+    const ProgramResult run = run_program(
+        solve_program(), {"-i", "short_cipher.txt", "-d", "sample_english.txt", "-o", "out", "--switch1-from", "25"},
+        folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* stage : {"== sixes stage ==", "candidates:  1. VCQMTP at sixes position 18",
+                              "== twenties stage, candidate 1", "== refinement =="})
+        EXPECT_NE(run.output.find(stage), std::string::npos) << stage;
+
+    const std::string solution = read_file(folder / "out/short_cipher_solution.txt");
+    const std::string key = "--sixes VCXMTP --twenties KWRJZSAFDBGOEUIQLHNY --positions 18,25,19,2 --motion 213";
+    EXPECT_EQ(line_value(solution, "key: "), key);
+    EXPECT_EQ(line_value(solution, "status: "), "solved: the plaintext reads as text");
+    EXPECT_EQ(letters_of(plaintext_block(solution)), letters_of(read_file(fixture_path("solve/short_message.txt"))));
+
+    // The key line pasted into purple-machine deciphers to the same groups.
+    std::vector<std::string> arguments{"decipher"};
+    for (const std::string& word : words_of(key)) arguments.push_back(word);
+    arguments.push_back("short_cipher.txt");
+    const ProgramResult machine = run_program(purple_machine_program(), arguments, folder.path);
+    ASSERT_EQ(machine.status, 0);
+    EXPECT_EQ(machine.output, plaintext_block(solution));
+}
+
+// Every report of a solve is the one purple-climb writes for the same inputs.
+TEST(PurpleSolveTest, ReportsMatchPurpleClimb) {
+    ScratchFolder folder;
+    copy_inputs(folder, fixture_path("golden/msg_b.txt"));
+    const ProgramResult solve = run_program(
+        solve_program(),
+        {"-i", "msg_b.txt", "-d", "sample_english.txt", "--switch1-from", "25", "--candidates", "1", "--threads", "2"},
+        folder.path);
+    ASSERT_EQ(solve.status, 0) << solve.output;
+    const std::string label = "candidates:  1. ";
+    const std::size_t at = solve.output.find(label);
+    ASSERT_NE(at, std::string::npos);
+    char letters[7] = {};
+    int position = 0;
+    ASSERT_EQ(std::sscanf(solve.output.c_str() + at + label.size(), "%6s at sixes position %d", letters, &position), 2);
+    const std::string candidate_sixes = letters;
+    const std::string candidate_position = std::to_string(position);
+
+    const ProgramResult sixes =
+        run_program(purple_climb_program(), {"-i", "msg_b.txt", "-d", "sample_english.txt", "-o", "ref_6.txt"}, folder.path);
+    ASSERT_EQ(sixes.status, 0);
+    EXPECT_EQ(read_file(folder / "msg_b_6.txt"), read_file(folder / "ref_6.txt"));
+    for (const char* motion : MOTIONS) {
+        const std::string reference = std::string("ref_20_") + motion + ".txt";
+        const ProgramResult twenties = run_program(purple_climb_program(),
+                                                   {"-i", "msg_b.txt", "-d", "sample_english.txt", "-m", motion, "-v",
+                                                    candidate_sixes, "-s", candidate_position, "-t", "25", "-o", reference},
+                                                   folder.path);
+        ASSERT_EQ(twenties.status, 0);
+        EXPECT_EQ(read_file(folder / (std::string("msg_b_20_m") + motion + ".txt")), read_file(folder / reference))
+            << motion;
+    }
+}
+
+struct ReportRecord {
+    long score = -1;
+    std::string key;  // as purple-machine takes it
+};
+
+// The last (best) record of a twenties report, if any.
+ReportRecord last_record(const std::string& report) {
+    ReportRecord last;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        long score = 0;
+        char motion[4] = {}, sixes[7] = {}, twenties[21] = {};
+        if (std::sscanf(line.c_str(), "Score: %ld Motion: %3s Alphabet: %6s  %20s", &score, motion, sixes, twenties) != 4)
+            continue;
+        std::string restart;
+        int positions[4] = {};
+        if (!std::getline(lines, restart) ||
+            std::sscanf(restart.c_str(), "Restart: %*d Switch positions: %d %d %d %d", &positions[0], &positions[1],
+                        &positions[2], &positions[3]) != 4)
+            continue;
+        last.score = score;
+        last.key = std::string("--sixes ") + sixes + " --twenties " + twenties + " --positions " +
+                   std::to_string(positions[0]) + "," + std::to_string(positions[1]) + "," +
+                   std::to_string(positions[2]) + "," + std::to_string(positions[3]) + " --motion " + motion;
+    }
+    return last;
+}
+
+TEST(PurpleSolveTest, CtrlCLeavesCompleteReportsAndTheBestKeySoFar) {
+    ScratchFolder folder;
+    copy_inputs(folder, example_path("message_cipher.txt"));
+    RunningProgram running;
+    start_program(running, solve_program(), {"-i", "message_cipher.txt", "-d", "sample_english.txt", "--threads", "2"},
+                  folder.path);
+    // Stop once a twenties report holds a record.
+    const bool recording = wait_until(running, [&] {
+        for (const char* motion : MOTIONS)
+            if (read_file(folder / (std::string("message_cipher_20_m") + motion + ".txt")).find("Score:") !=
+                std::string::npos)
+                return true;
+        return false;
+    });
+    ASSERT_TRUE(recording);
+    kill(running.pid, SIGINT);
+    const ProgramResult run = finish_program(running, std::chrono::seconds(60));
+    ASSERT_EQ(run.status, 130) << run.output;
+
+    ReportRecord best;
+    for (const char* motion : MOTIONS) {
+        const std::filesystem::path path = folder / (std::string("message_cipher_20_m") + motion + ".txt");
+        if (!std::filesystem::exists(path)) continue;
+        const std::string report = read_file(path);
+        // Each report is whole: its head, then whole records only.
+        const std::string head = "cipher file: message_cipher.txt\nstats. file: sample_english.txt\n\n";
+        EXPECT_EQ(report.rfind(head, 0), 0u) << motion;
+        EXPECT_TRUE(report.size() == head.size() || report.substr(report.size() - 2) == "\n\n") << motion;
+        const ReportRecord record = last_record(report);
+        if (record.score > best.score) best = record;
+    }
+    ASSERT_GE(best.score, 0);
+    const std::string solution = read_file(folder / "message_cipher_solution.txt");
+    EXPECT_EQ(line_value(solution, "key: "), best.key);
+    EXPECT_EQ(line_value(solution, "score: ").substr(0, line_value(solution, "score: ").find(' ')),
+              std::to_string(best.score));
+    EXPECT_EQ(line_value(solution, "status: "), "stopped: the best key found before the stop");
+}
+
+struct BadCommandLine {
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+TEST(PurpleSolveTest, RefusesBadCommandLines) {
+    const BadCommandLine cases[] = {
+        {{}, "no cipher file: give -i CIPHER"},
+        {{"-i", "c.txt"}, "no statistics source: give -d SOURCE"},
+        {{"-i", "c.txt", "-d", "s.txt", "-x", "1"}, "unknown option -x"},
+        {{"-i", "c.txt", "-d"}, "-d needs a value"},
+        {{"-i", "c.txt", "-i", "d.txt", "-d", "s.txt"}, "-i is given twice"},
+        {{"-i", "c.txt", "-d", "s.txt", "--threads", "0"}, "--threads takes a whole number from 1 to 64, not 0"},
+        {{"-i", "c.txt", "-d", "s.txt", "--switch1-from", "26"}, "--switch1-from takes a whole number from 1 to 25, not 26"},
+        {{"-i", "c.txt", "-d", "s.txt", "--candidates", "2x"}, "--candidates takes a whole number from 1 to 10, not 2x"},
+    };
+    ScratchFolder folder;
+    for (const BadCommandLine& bad : cases) {
+        const ProgramResult run = run_program(solve_program(), bad.arguments, folder.path, true);
+        EXPECT_EQ(run.status, 1) << bad.message;
+        EXPECT_EQ(run.output, std::string("purple-solve: ") + bad.message + "\nTry purple-solve --help\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+
+    const ProgramResult missing = run_program(solve_program(), {"-i", "nosuch.txt", "-d", "nosuch.txt"}, folder.path);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("Cannot open bigram source file"), std::string::npos) << missing.output;
+
+    const ProgramResult help = run_program(solve_program(), {"--help"}, folder.path);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("Usage: purple-solve -i CIPHER -d SOURCE", 0), 0u);
+}
+
+// Minutes long: run with PURPLE_SLOW_TESTS=1.
+TEST(PurpleSolveSlowTest, SolvesTheBundledExampleFromSwitchOnePositionOne) {
+    if (!std::getenv("PURPLE_SLOW_TESTS")) GTEST_SKIP() << "set PURPLE_SLOW_TESTS=1 to run";
+    ScratchFolder folder;
+    copy_inputs(folder, example_path("message_cipher.txt"));
+    const ProgramResult run =
+        run_program(solve_program(), {"-i", "message_cipher.txt", "-d", "sample_english.txt"}, folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string solution = read_file(folder / "message_cipher_solution.txt");
+    EXPECT_EQ(line_value(solution, "key: "),
+              "--sixes UGALEJ --twenties VRSXQKYNTMZCWHDFOBIP --positions 13,1,1,1 --motion 132");
+    EXPECT_EQ(letters_of(plaintext_block(solution)), letters_of(read_file(example_path("message.txt"))));
+}
+
+}  // namespace
