@@ -4,10 +4,6 @@
 
 namespace {
 
-bool is_ascii_letter(int byte) {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
-}
-
 // Formats into the fixed line buffer and writes the line in one call.
 template <typename... Args>
 void write_report_line(std::FILE* report, const char* format, Args... args) {

@@ -62,8 +62,8 @@ void sweep_motion(const TwentiesStage& stage, int index, StageShared& shared, st
                 run_twenties_combination(run, sixes_text, ciphertext->n, random, start);
                 std::lock_guard<std::mutex> lock(shared.mutex);
                 ++outcome.combinations;
-                if (run.high_score != published) {
-                    published = run.high_score;
+                if (run.best.score != published) {
+                    published = run.best.score;
                     outcome.best = run.best;
                     outcome.has_record = true;
                 }

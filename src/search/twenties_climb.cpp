@@ -54,8 +54,7 @@ int run_twenties_combination(TwentiesRun& run, const char* sixes_text, std::int3
         } else {
             ++stale;
         }
-        if (score > run.high_score) {
-            run.high_score = score;
+        if (score > run.best.score) {
             run.best.score = score;
             run.best.letters = search.letters;
             for (int s = 0; s < TWENTIES_SWITCHES; ++s) run.best.twenties_start[s] = start[s];
@@ -95,7 +94,6 @@ void prepare_twenties_run(TwentiesRun& run, const Ciphertext& ciphertext, const 
     run.motion = motion;
     run.console = console;
     run.engine = engine;
-    run.high_score = 0;
     run.best = TwentiesRecord{};
     run.search = std::make_unique<TwentiesSearch>();
     run.search->table = &table;
@@ -127,7 +125,7 @@ int run_twenties_climb(const char* cipher_path, const char* report_path, const c
     for (int first = twenties_position - 1; first < SWITCH_POSITIONS; ++first) {
         for (int second = 0; second < SWITCH_POSITIONS; ++second) {
             std::fprintf(console, "motion %d%d%d  twenties: %02d %02d %02d  (%ld)\n", motion.fast + 1, motion.medium + 1,
-                         motion.slow + 1, first + 1, second + 1, 1, static_cast<long>(run.high_score));
+                         motion.slow + 1, first + 1, second + 1, 1, static_cast<long>(run.best.score));
             for (int third = 0; third < SWITCH_POSITIONS; ++third) {
                 const int start[TWENTIES_SWITCHES] = {first, second, third};
                 run_twenties_combination(run, sixes_text, ciphertext.n, random, start);

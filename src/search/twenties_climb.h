@@ -44,8 +44,7 @@ struct TwentiesRun {
     Motion motion;
     std::FILE* console = nullptr;
     SearchEngine engine = SearchEngine::fast;
-    std::int32_t high_score = 0;
-    TwentiesRecord best;  // the last record written
+    TwentiesRecord best;  // the last record written; its score is the run's high score
     std::unique_ptr<TwentiesSearch> search;   // letters and settings; the plain engine's buffers
     std::unique_ptr<IncrementalClimb> climb;  // fast engine only
 };

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool is_ascii_letter(int byte) {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
-}
-
 int letter_index(int code) {
     return code - 'A';
 }
