@@ -158,8 +158,8 @@ int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, std:
     }
     std::fputs("\ncandidates:", console);
     for (std::size_t k = 0; k < candidates.size(); ++k)
-        std::fprintf(console, "  %zu. %s (%ld)", k + 1, candidate_text(candidates[k]).c_str(),
-                     static_cast<long>(candidates[k].score));
+        std::fprintf(console, candidates[k].by_likelihood ? "  %zu. %s (likelihood)" : "  %zu. %s (bigram score %ld)",
+                     k + 1, candidate_text(candidates[k]).c_str(), static_cast<long>(candidates[k].score));
     std::fputs("\n\n", console);
 
     if (!build_ngram_table(settings.source_path.c_str(), NgramForm::trigram, state.paths.trigram_stats.c_str(),

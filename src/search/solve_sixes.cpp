@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "search/sixes_likelihood.h"
 #include "search/sixes_parallel.h"
 #include "stats/ngram.h"
 
@@ -46,6 +47,22 @@ std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClim
     return picked;
 }
 
+std::vector<SixesCandidate> merge_sixes_candidates(const std::vector<SixesCandidate>& first,
+                                                   const std::vector<SixesCandidate>& second, int count) {
+    std::vector<SixesCandidate> merged;
+    auto take = [&](const SixesCandidate& candidate) {
+        if (static_cast<int>(merged.size()) == count) return;
+        for (const SixesCandidate& earlier : merged)
+            if (same_candidate(earlier, candidate)) return;
+        merged.push_back(candidate);
+    };
+    for (std::size_t k = 0; k < std::max(first.size(), second.size()); ++k) {
+        if (k < first.size()) take(first[k]);
+        if (k < second.size()) take(second[k]);
+    }
+    return merged;
+}
+
 bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
                      std::FILE* console) {
     std::fprintf(console, "Sixes hillclimb. Switch range %d to %d\n\n", 1, LAST_SIXES_POSITION);
@@ -64,6 +81,14 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
     std::vector<PositionClimbs> climbs;
     climb_sixes_positions_parallel(ciphertext, table, 0, LAST_SIXES_POSITION - 1, random, stage.report_path.c_str(),
                                    high_score, console, stage.threads, &climbs);
-    candidates = pick_sixes_candidates(climbs, 1, stage.candidates);
+    const std::vector<SixesCandidate> attack = pick_sixes_candidates(climbs, 1, stage.candidates);
+    PairModel model;
+    if (!build_pair_model(stage.source_path, model)) {
+        candidates = attack;
+        return true;
+    }
+    const std::vector<SixesCandidate> likely =
+        likely_sixes_candidates(model, ciphertext, climbs, stage.candidates, stage.threads);
+    candidates = merge_sixes_candidates(likely, attack, stage.candidates);
     return true;
 }

@@ -1,5 +1,6 @@
-// The sixes stage of the solver: the sixes attack as purple-climb runs it, with the best
-// distinct results kept as candidates for the twenties stage.
+// The sixes stage of the solver: the sixes attack as purple-climb runs it and a search of the
+// six letters by their likelihood, with the best distinct results of both kept as candidates
+// for the twenties stage.
 #pragma once
 
 #include <cstdint>
@@ -10,17 +11,24 @@
 #include "search/intake.h"
 #include "search/sixes_climb.h"
 
-// Six letters in contact order at a sixes start position (1-based), with their bigram score.
+// Six letters in contact order at a sixes start position (1-based), with the bigram score of
+// the sixes attack's climb that found them (0 when the likelihood search found them).
 struct SixesCandidate {
     std::uint8_t sixes[SIXES_LETTERS] = {};
     int position = 1;
     std::int32_t score = 0;
+    bool by_likelihood = false;
 };
 
 // The best `count` climbs of the run, best first; of climbs with the same six letters (in any
 // order) at the same position only the best counts, since the refinement reorders letters.
 std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClimbs>& climbs, int first_position,
                                                   int count);
+
+// Takes candidates from the two lists in turn, first[0], second[0], first[1], ..., leaving out
+// repeats, until there are `count`.
+std::vector<SixesCandidate> merge_sixes_candidates(const std::vector<SixesCandidate>& first,
+                                                   const std::vector<SixesCandidate>& second, int count);
 
 struct SixesStage {
     const char* cipher_path = nullptr;  // as given: the report head names it
@@ -32,7 +40,9 @@ struct SixesStage {
 };
 
 // Runs the sixes attack over positions 1-25 with purple-climb's console lines and report,
-// reading the ciphertext on the way. False (after a console line) when the statistics cannot
+// reading the ciphertext on the way, then the likelihood search from its climbs. The
+// candidates alternate between the two, the likelihood search's first: it finds the right
+// letters far more often. False (after a console line) when the statistics cannot
 // be built or a file cannot be opened.
 bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
                      std::FILE* console);

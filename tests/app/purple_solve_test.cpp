@@ -50,7 +50,8 @@ void copy_inputs(const ScratchFolder& folder, const std::filesystem::path& ciphe
     std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
 }
 
-// The second example: its sixes attack misses one letter, its switch 1 starts at 25.
+// The second example: its sixes attack misses one letter (X), the likelihood search does not;
+// its switch 1 starts at 25.
 TEST(PurpleSolveTest, SolvesTheShortExample) {
     ScratchFolder folder;
     copy_inputs(folder, fixture_path("solve/short_cipher.txt"));
@@ -58,7 +59,9 @@ TEST(PurpleSolveTest, SolvesTheShortExample) {
         solve_program(), {"-i", "short_cipher.txt", "-d", "sample_english.txt", "-o", "out", "--switch1-from", "25"},
         folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const char* stage : {"== sixes stage ==", "candidates:  1. VCQMTP at sixes position 18",
+    for (const char* stage : {"== sixes stage ==",
+                              "candidates:  1. VCXMTP at sixes position 18 (likelihood)  "
+                              "2. VCQMTP at sixes position 18 (bigram score 2837)",
                               "== twenties stage, candidate 1", "== refinement =="})
         EXPECT_NE(run.output.find(stage), std::string::npos) << stage;
 
