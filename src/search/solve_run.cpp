@@ -8,6 +8,7 @@
 #include "search/solve_key.h"
 #include "search/solve_progress.h"
 #include "search/solve_refine.h"
+#include "search/solve_restarts.h"
 #include "search/solve_sixes.h"
 #include "search/solve_solution.h"
 #include "search/solve_twenties.h"
@@ -110,6 +111,29 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     }
 }
 
+// The restart search for a candidate whose twenties records did not lead to readable text,
+// its best key refined as the records' keys are.
+void search_with_restarts(SolveState& state, const SixesCandidate& candidate, const std::atomic<bool>& stop,
+                          std::FILE* console) {
+    const SolveSettings& settings = *state.settings;
+    std::fprintf(console, "\n== restart search, candidate: %s ==\n", candidate_text(candidate).c_str());
+    RestartSearch search;
+    search.ciphertext = state.ciphertext.get();
+    search.trigrams = &state.trigrams;
+    search.candidate = candidate;
+    search.switch1_from = settings.switch1_from;
+    search.threads = settings.threads;
+    search.good_enough = readable_score(state.score_per_group, state.ciphertext->n);
+    search.stop = &stop;
+    search.progress_seconds = settings.progress_seconds;
+    FullKey key = run_restart_search(search, console);
+    const std::int32_t found = key.score;
+    if (!stopped(stop)) refine_key(key, *state.ciphertext, state.trigrams, &stop);
+    std::fprintf(console, "restart search: %ld -> %ld (motion %s)\n", static_cast<long>(found),
+                 static_cast<long>(key.score), motion_digits(key.settings.motion).c_str());
+    if (key.score > state.best.score) state.best = key;
+}
+
 }  // namespace
 
 SolvePaths solve_paths(const SolveSettings& settings) {
@@ -172,6 +196,8 @@ int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, std:
     state.best.score = score_key(state.best, *state.ciphertext, state.trigrams);
     for (std::size_t k = 0; k < candidates.size() && !stopped(stop); ++k) {
         solve_candidate(state, candidates[k], static_cast<int>(k), stop, console);
+        if (reads_as_text(state.best.score, n, state.score_per_group) || stopped(stop)) break;
+        search_with_restarts(state, candidates[k], stop, console);
         if (reads_as_text(state.best.score, n, state.score_per_group)) break;
     }
 

@@ -1,5 +1,6 @@
 #include "search/solve_solution.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -37,8 +38,12 @@ std::int32_t expected_text_score(double score_per_group, int n) {
     return n < 3 || score_per_group < 0 ? 0 : static_cast<std::int32_t>(score_per_group * (n - 2));
 }
 
+std::int32_t readable_score(double score_per_group, int n) {
+    return static_cast<std::int32_t>(std::ceil(READABLE_SHARE * expected_text_score(score_per_group, n)));
+}
+
 bool reads_as_text(std::int32_t score, int n, double score_per_group) {
-    return score >= READABLE_SHARE * expected_text_score(score_per_group, n);
+    return score >= readable_score(score_per_group, n);
 }
 
 std::string group_letters(const std::string& letters) {

@@ -19,6 +19,8 @@ double source_score_per_group(const char* source_path, const NgramTable& trigram
 // Score that real text of n letters would get.
 std::int32_t expected_text_score(double score_per_group, int n);
 
+// The least score that reads as text, and the test against it.
+std::int32_t readable_score(double score_per_group, int n);
 bool reads_as_text(std::int32_t score, int n, double score_per_group);
 
 enum class SolveStatus { solved, doubtful, stopped };

@@ -1,0 +1,142 @@
+#include "search/solve_restarts.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "search/incremental_climb.h"
+#include "search/solve_progress.h"
+#include "search/solve_twenties.h"
+
+namespace {
+
+constexpr int COMBINATIONS_PER_SWEEP = SWITCH_POSITIONS * SWITCH_POSITIONS;  // switches 2 and 3
+
+// A fixed, portable sequence (splitmix64): the letter orders depend only on the round,
+// motion and start positions, not on which thread climbs them.
+std::uint64_t mix(std::uint64_t value) {
+    value += 0x9e3779b97f4a7c15ULL;
+    value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    value = (value ^ (value >> 27)) * 0x94d049bb133111ebULL;
+    return value ^ (value >> 31);
+}
+
+void shuffle_twenties(std::uint8_t* alphabet, std::uint64_t seed) {
+    for (int k = TWENTIES_LETTERS - 1; k > 0; --k) {
+        seed = mix(seed);
+        const int pick = static_cast<int>(seed % static_cast<std::uint64_t>(k + 1));
+        std::swap(alphabet[SIXES_LETTERS + k], alphabet[SIXES_LETTERS + pick]);
+    }
+}
+
+// Climbs until a pass no longer improves.
+std::int32_t full_climb(IncrementalClimb& climb, std::uint8_t* alphabet) {
+    std::int32_t score = incremental_climb_pass(climb, alphabet, SIXES_LETTERS);
+    for (;;) {
+        const std::int32_t next = incremental_climb_pass(climb, alphabet, SIXES_LETTERS);
+        if (next <= score) return score;
+        score = next;
+    }
+}
+
+// The best of one sweep; among equal scores the earliest combination, so that the result does
+// not depend on how the combinations were shared out.
+struct SweepBest {
+    FullKey key;
+    int combination = -1;
+};
+
+bool better(const SweepBest& a, const SweepBest& b) {
+    if (b.combination < 0) return a.combination >= 0;
+    return a.key.score > b.key.score || (a.key.score == b.key.score && a.combination < b.combination);
+}
+
+bool stop_requested(const RestartSearch& search) {
+    return search.stop && search.stop->load();
+}
+
+// One climb at each combination of switches 2 and 3, shared among the threads.
+SweepBest sweep(const RestartSearch& search, const FullKey& start, int round, int motion, int switch1, int threads,
+                std::vector<std::unique_ptr<IncrementalClimb>>& climbs) {
+    std::atomic<int> next{0};
+    std::vector<SweepBest> bests(static_cast<std::size_t>(threads));
+    auto worker = [&](int w) {
+        IncrementalClimb& climb = *climbs[static_cast<std::size_t>(w)];
+        for (int c = next++; c < COMBINATIONS_PER_SWEEP && !stop_requested(search); c = next++) {
+            SweepBest trial;
+            trial.key = start;
+            trial.combination = c;
+            MachineSettings& settings = trial.key.settings;
+            settings.twenties_start[0] = switch1;
+            settings.twenties_start[1] = c / SWITCH_POSITIONS;
+            settings.twenties_start[2] = c % SWITCH_POSITIONS;
+            settings.motion = stage_motion(motion);
+            const std::uint64_t seed =
+                (((static_cast<std::uint64_t>(round) * MOTION_COUNT + motion) * SWITCH_POSITIONS + switch1) *
+                     COMBINATIONS_PER_SWEEP +
+                 c);
+            shuffle_twenties(trial.key.alphabet, mix(seed));
+            set_incremental_settings(climb, settings);
+            trial.key.score = full_climb(climb, trial.key.alphabet);
+            if (better(trial, bests[static_cast<std::size_t>(w)])) bests[static_cast<std::size_t>(w)] = trial;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int w = 0; w < threads; ++w) pool.emplace_back(worker, w);
+    for (std::thread& thread : pool) thread.join();
+    SweepBest best;
+    for (const SweepBest& candidate : bests)
+        if (better(candidate, best)) best = candidate;
+    return best;
+}
+
+}  // namespace
+
+FullKey run_restart_search(const RestartSearch& search, std::FILE* console) {
+    const Ciphertext& ciphertext = *search.ciphertext;
+    int threads = search.threads > 0 ? search.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::unique_ptr<IncrementalClimb>> climbs;
+    for (int w = 0; w < threads; ++w) {
+        climbs.push_back(std::make_unique<IncrementalClimb>());
+        prepare_incremental_climb(*climbs.back(), ciphertext.letters, ciphertext.n, *search.trigrams);
+    }
+    const FullKey start = key_from_sixes_letters(search.candidate.sixes, search.candidate.position);
+    FullKey best = start;
+    best.score = score_key(best, ciphertext, *search.trigrams);
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point began = Clock::now();
+    Clock::time_point last_progress = began;
+    const int first = search.switch1_from - 1;
+    const int sweeps_per_round = (SWITCH_POSITIONS - first) * MOTION_COUNT;
+    const int sweeps = sweeps_per_round * search.rounds;
+    int done = 0;
+    for (int round = 0; round < search.rounds; ++round) {
+        for (int switch1 = first; switch1 < SWITCH_POSITIONS; ++switch1) {
+            for (int motion = 0; motion < MOTION_COUNT; ++motion) {
+                if (stop_requested(search)) return best;
+                const SweepBest found = sweep(search, start, round, motion, switch1, threads, climbs);
+                if (found.combination >= 0 && found.key.score > best.score) best = found.key;
+                ++done;
+                if (best.score >= search.good_enough) return best;
+                const Clock::time_point now = Clock::now();
+                if (std::chrono::duration<double>(now - last_progress).count() >= search.progress_seconds) {
+                    last_progress = now;
+                    const double elapsed = std::chrono::duration<double>(now - began).count();
+                    std::fprintf(console, "[restarts] round %d of %d, %d%% | time left for all rounds: %s\n", round + 1,
+                                 search.rounds, 100 * done / sweeps,
+                                 describe_time_left(elapsed / done * (sweeps - done)).c_str());
+                    std::fprintf(console, "[restarts] best %ld (motion %s): %s\n", static_cast<long>(best.score),
+                                 motion_digits(best.settings.motion).c_str(),
+                                 decipher_key(best, ciphertext, PREVIEW_LETTERS).c_str());
+                    std::fflush(console);
+                }
+            }
+        }
+    }
+    return best;
+}
