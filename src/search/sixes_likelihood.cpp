@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "search/fixed_sequence.h"
 #include "stats/input_file.h"
 #include "stats/ngram.h"
 
@@ -25,6 +26,17 @@ struct PositionSearch {
     // out[s][k]: for a cipher letter at sixes place k with the switch at s, the place deciphered.
     std::uint8_t out[SWITCH_POSITIONS][SIXES_LETTERS];
 };
+
+PositionSearch position_search(const PairModel& model, const Ciphertext& ciphertext, int position) {
+    PositionSearch search;
+    search.model = &model;
+    search.ciphertext = &ciphertext;
+    search.position = position;
+    for (int s = 0; s < SWITCH_POSITIONS; ++s)
+        for (int k = 0; k < SIXES_LETTERS; ++k)
+            search.out[s][k] = static_cast<std::uint8_t>(sixes_output_contact(s, k + 1) - 1);
+    return search;
+}
 
 double evaluate(const PositionSearch& search, const std::uint8_t* sixes) {
     const PairModel& model = *search.model;
@@ -116,34 +128,17 @@ double climb(const PositionSearch& search, std::uint8_t* sixes) {
     return best;
 }
 
-bool same_letters(const std::uint8_t* a, const std::uint8_t* b) {
-    std::uint8_t sorted_a[SIXES_LETTERS], sorted_b[SIXES_LETTERS];
-    std::copy(a, a + SIXES_LETTERS, sorted_a);
-    std::copy(b, b + SIXES_LETTERS, sorted_b);
-    std::sort(sorted_a, sorted_a + SIXES_LETTERS);
-    std::sort(sorted_b, sorted_b + SIXES_LETTERS);
-    return std::equal(sorted_a, sorted_a + SIXES_LETTERS, sorted_b);
-}
-
 struct Found {
     std::uint8_t sixes[SIXES_LETTERS];
     int position = 0;
     double likelihood = 0;
 };
 
-// A fixed, portable sequence (splitmix64) for the further starts.
-std::uint64_t next_value(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
 void random_sixes(std::uint64_t& state, std::uint8_t* sixes) {
     std::uint8_t letters[ALPHABET_LETTERS];
     for (int k = 0; k < ALPHABET_LETTERS; ++k) letters[k] = static_cast<std::uint8_t>('A' + k);
     for (int k = 0; k < SIXES_LETTERS; ++k) {
-        const int pick = k + static_cast<int>(next_value(state) % static_cast<std::uint64_t>(ALPHABET_LETTERS - k));
+        const int pick = k + static_cast<int>(next_fixed_value(state) % static_cast<std::uint64_t>(ALPHABET_LETTERS - k));
         std::swap(letters[k], letters[pick]);
         sixes[k] = letters[k];
     }
@@ -152,13 +147,7 @@ void random_sixes(std::uint64_t& state, std::uint8_t* sixes) {
 // Every climb at one position, best first.
 std::vector<Found> search_position(const PairModel& model, const Ciphertext& ciphertext, int position,
                                    const PositionClimbs* attack) {
-    PositionSearch search;
-    search.model = &model;
-    search.ciphertext = &ciphertext;
-    search.position = position;
-    for (int s = 0; s < SWITCH_POSITIONS; ++s)
-        for (int k = 0; k < SIXES_LETTERS; ++k)
-            search.out[s][k] = static_cast<std::uint8_t>(sixes_output_contact(s, k + 1) - 1);
+    const PositionSearch search = position_search(model, ciphertext, position);
 
     std::vector<std::array<std::uint8_t, SIXES_LETTERS>> starts;
     if (attack) {
@@ -168,7 +157,7 @@ std::vector<Found> search_position(const PairModel& model, const Ciphertext& cip
         for (int r = 0; r < SIXES_RETRIES && static_cast<int>(starts.size()) < ATTACK_STARTS; ++r) {
             const std::uint8_t* letters = attack->sixes[order[r]];
             bool repeated = false;
-            for (const auto& start : starts) repeated = repeated || same_letters(start.data(), letters);
+            for (const auto& start : starts) repeated = repeated || same_sixes_letters(start.data(), letters);
             if (repeated) continue;
             std::array<std::uint8_t, SIXES_LETTERS> start;
             std::copy(letters, letters + SIXES_LETTERS, start.begin());
@@ -215,13 +204,7 @@ bool build_pair_model(const char* source_path, PairModel& model) {
 
 double sixes_likelihood(const PairModel& model, const Ciphertext& ciphertext, const std::uint8_t sixes[SIXES_LETTERS],
                         int position) {
-    PositionSearch search;
-    search.model = &model;
-    search.ciphertext = &ciphertext;
-    search.position = position;
-    for (int s = 0; s < SWITCH_POSITIONS; ++s)
-        for (int k = 0; k < SIXES_LETTERS; ++k)
-            search.out[s][k] = static_cast<std::uint8_t>(sixes_output_contact(s, k + 1) - 1);
+    const PositionSearch search = position_search(model, ciphertext, position);
     return evaluate(search, sixes);
 }
 
@@ -250,7 +233,7 @@ std::vector<SixesCandidate> likely_sixes_candidates(const PairModel& model, cons
         if (static_cast<int>(picked.size()) == count) break;
         bool repeated = false;
         for (const SixesCandidate& earlier : picked)
-            repeated = repeated || (earlier.position == found.position + 1 && same_letters(earlier.sixes, found.sixes));
+            repeated = repeated || (earlier.position == found.position + 1 && same_sixes_letters(earlier.sixes, found.sixes));
         if (repeated) continue;
         SixesCandidate candidate;
         std::copy(found.sixes, found.sixes + SIXES_LETTERS, candidate.sixes);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "search/fixed_sequence.h"
 #include "search/incremental_climb.h"
 #include "search/solve_progress.h"
 #include "search/solve_twenties.h"
@@ -16,19 +17,14 @@ namespace {
 
 constexpr int COMBINATIONS_PER_SWEEP = SWITCH_POSITIONS * SWITCH_POSITIONS;  // switches 2 and 3
 
-// A fixed, portable sequence (splitmix64): the letter orders depend only on the round,
-// motion and start positions, not on which thread climbs them.
-std::uint64_t mix(std::uint64_t value) {
-    value += 0x9e3779b97f4a7c15ULL;
-    value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    value = (value ^ (value >> 27)) * 0x94d049bb133111ebULL;
-    return value ^ (value >> 31);
-}
-
+// The letter orders depend only on the round, motion and start positions, not on which
+// thread climbs them.
 void shuffle_twenties(std::uint8_t* alphabet, std::uint64_t seed) {
+    auto mixed = [](std::uint64_t value) { return next_fixed_value(value); };
+    std::uint64_t value = mixed(seed);
     for (int k = TWENTIES_LETTERS - 1; k > 0; --k) {
-        seed = mix(seed);
-        const int pick = static_cast<int>(seed % static_cast<std::uint64_t>(k + 1));
+        value = mixed(value);
+        const int pick = static_cast<int>(value % static_cast<std::uint64_t>(k + 1));
         std::swap(alphabet[SIXES_LETTERS + k], alphabet[SIXES_LETTERS + pick]);
     }
 }
@@ -79,7 +75,7 @@ SweepBest sweep(const RestartSearch& search, const FullKey& start, int round, in
                 (((static_cast<std::uint64_t>(round) * MOTION_COUNT + motion) * SWITCH_POSITIONS + switch1) *
                      COMBINATIONS_PER_SWEEP +
                  c);
-            shuffle_twenties(trial.key.alphabet, mix(seed));
+            shuffle_twenties(trial.key.alphabet, seed);
             set_incremental_settings(climb, settings);
             trial.key.score = full_climb(climb, trial.key.alphabet);
             if (better(trial, bests[static_cast<std::size_t>(w)])) bests[static_cast<std::size_t>(w)] = trial;

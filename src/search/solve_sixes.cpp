@@ -11,16 +11,19 @@
 namespace {
 
 bool same_candidate(const SixesCandidate& a, const SixesCandidate& b) {
-    if (a.position != b.position) return false;
+    return a.position == b.position && same_sixes_letters(a.sixes, b.sixes);
+}
+
+}  // namespace
+
+bool same_sixes_letters(const std::uint8_t* a, const std::uint8_t* b) {
     std::uint8_t sorted_a[SIXES_LETTERS], sorted_b[SIXES_LETTERS];
-    std::copy(a.sixes, a.sixes + SIXES_LETTERS, sorted_a);
-    std::copy(b.sixes, b.sixes + SIXES_LETTERS, sorted_b);
+    std::copy(a, a + SIXES_LETTERS, sorted_a);
+    std::copy(b, b + SIXES_LETTERS, sorted_b);
     std::sort(sorted_a, sorted_a + SIXES_LETTERS);
     std::sort(sorted_b, sorted_b + SIXES_LETTERS);
     return std::equal(sorted_a, sorted_a + SIXES_LETTERS, sorted_b);
 }
-
-}  // namespace
 
 std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClimbs>& climbs, int first_position,
                                                   int count) {

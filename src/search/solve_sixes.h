@@ -20,6 +20,9 @@ struct SixesCandidate {
     bool by_likelihood = false;
 };
 
+// True when the two hold the same six letters, in any order.
+bool same_sixes_letters(const std::uint8_t* a, const std::uint8_t* b);
+
 // The best `count` climbs of the run, best first; of climbs with the same six letters (in any
 // order) at the same position only the best counts, since the refinement reorders letters.
 std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClimbs>& climbs, int first_position,
