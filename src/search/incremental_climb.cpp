@@ -1,5 +1,7 @@
 #include "search/incremental_climb.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -19,26 +21,37 @@ void for_each_position(const std::uint64_t* set, int words, Visit visit) {
         for (std::uint64_t bits = set[w]; bits != 0; bits &= bits - 1) visit(w * 64 + __builtin_ctzll(bits));
 }
 
-template <int GroupLength>
-std::int32_t group_weight(const IncrementalClimb& climb, const std::int32_t* weights, int k) {
-    const std::uint8_t* p = climb.plain + k;
-    if constexpr (GroupLength == 2) return weights[26 * p[0] + p[1]];
-    else return weights[676 * p[0] + 26 * p[1] + p[2]];
+// The letters at p[0] .. p[3] as one number, p[m] in bits 16m .. 16m+15.
+std::uint64_t four_letters(const std::uint16_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t letters;
+        std::memcpy(&letters, p, sizeof letters);
+        return letters;
+    } else {
+        return p[0] | std::uint64_t{p[1]} << 16 | std::uint64_t{p[2]} << 32 | std::uint64_t{p[3]} << 48;
+    }
 }
 
-// Calls visit(k) once for every group that holds one of the trial's positions, in increasing
-// order; the positions are in increasing order, so the groups of one follow those of the last.
-template <int GroupLength, typename Visit>
-void for_each_trial_group(const IncrementalClimb& climb, int count, Visit visit) {
-    const int last_group = climb.n - 3;
-    int next = 0;
-    for (int s = 0; s < count; ++s) {
-        const int t = climb.trial_positions[s];
-        const int first = t - GroupLength + 1 > next ? t - GroupLength + 1 : next;
-        const int last = t < last_group ? t : last_group;
-        for (int k = first; k <= last; ++k) visit(k);
-        if (last >= next) next = last + 1;
-    }
+// Index of the group that starts at letter `First` of a four-letter number. One multiplication
+// adds 676, 26 and 1 times the group's letters (26 and 1 times for bigrams) into the top 16
+// bits; the other products of letters 0-25 add up to less than 2^47 below them or fall off
+// the top.
+template <int GroupLength, int First>
+std::size_t group_index(std::uint64_t letters) {
+    constexpr std::uint64_t multiplier = [] {
+        std::uint64_t m = 0;
+        for (int g = 0, factor = GroupLength == 2 ? 26 : 676; g < GroupLength; ++g, factor /= 26)
+            m += static_cast<std::uint64_t>(factor) << 16 * (3 - First - g);
+        return m;
+    }();
+    return static_cast<std::size_t>(letters * multiplier >> 48);
+}
+
+// Weight of the group whose first letter is at p.
+template <int GroupLength>
+std::int32_t group_weight(const std::uint16_t* weights, const std::uint16_t* p) {
+    if constexpr (GroupLength == 2) return weights[26 * p[0] + p[1]];
+    else return weights[676 * p[0] + 26 * p[1] + p[2]];
 }
 
 // Derives places, deciphered places, plaintext, group weights and sum from a new arrangement.
@@ -48,16 +61,20 @@ void load_arrangement(IncrementalClimb& climb, const std::uint8_t* alphabet) {
         climb.alphabet[place] = static_cast<std::uint8_t>(alphabet[place] - 'A');
         climb.place_of[climb.alphabet[place]] = static_cast<std::uint8_t>(place);
     }
-    std::memset(climb.out_positions, 0, sizeof climb.out_positions);
+    for (std::uint64_t* set : climb.out_positions) std::memset(set, 0, sizeof set[0] * climb.words);
+    std::uint16_t* plain = climb.plain + GROUP_LEAD;
     for (int t = 0; t < climb.n; ++t) {
         const int out = climb.steps.place[t][climb.place_of[climb.cipher[t]]];
         climb.out_place[t] = static_cast<std::uint8_t>(out);
         add_position(climb.out_positions[out], t);
-        climb.plain[t] = climb.alphabet[out];
+        plain[t] = climb.alphabet[out];
     }
-    const std::int32_t* weights = climb.table->weights.data();
+    std::uint16_t* kept = climb.weight + GROUP_LEAD;
     climb.sum = 0;
-    for (int k = 0; k + 2 < climb.n; ++k) climb.sum += climb.weight[k] = group_weight<GroupLength>(climb, weights, k);
+    for (int k = 0; k + 2 < climb.n; ++k) {
+        kept[k] = static_cast<std::uint16_t>(group_weight<GroupLength>(climb.weights, plain + k));
+        climb.sum += kept[k];
+    }
 }
 
 void exchange_places(IncrementalClimb& climb, int i, int j) {
@@ -69,41 +86,92 @@ void exchange_places(IncrementalClimb& climb, int i, int j) {
     climb.place_of[b] = static_cast<std::uint8_t>(i);
 }
 
-// Exchanges places i and j and deciphers the positions that can change, keeping their old
-// letters; returns the new sum. The caller keeps the exchange or undoes it.
-template <int GroupLength>
-std::int32_t try_exchange(IncrementalClimb& climb, int i, int j, int& count) {
-    const int a = climb.alphabet[i];
-    const int b = climb.alphabet[j];
-    for (int w = 0; w < climb.words; ++w)
-        climb.trial_set[w] = climb.cipher_positions[a][w] | climb.cipher_positions[b][w] | climb.out_positions[i][w] |
-                             climb.out_positions[j][w];
+// Exchanges places i and j and deciphers the positions that can change, listing them in
+// text order; returns how many. This and trial_change stay out of line: inlined into the
+// pass, their loops run short of registers.
+[[gnu::noinline]] int decipher_trial(IncrementalClimb& climb, int i, int j) {
+    const std::uint64_t* at_a = climb.cipher_positions[climb.alphabet[i]];
+    const std::uint64_t* at_b = climb.cipher_positions[climb.alphabet[j]];
+    const std::uint64_t* out_i = climb.out_positions[i];
+    const std::uint64_t* out_j = climb.out_positions[j];
     exchange_places(climb, i, j);
-    count = 0;
-    for_each_position(climb.trial_set, climb.words, [&](int t) {
-        climb.trial_positions[count] = static_cast<std::uint16_t>(t);
-        climb.old_letter[count++] = climb.plain[t];
-        climb.plain[t] = climb.alphabet[climb.steps.place[t][climb.place_of[climb.cipher[t]]]];
-    });
-    const std::int32_t* weights = climb.table->weights.data();
-    std::int32_t change = 0;
-    for_each_trial_group<GroupLength>(climb, count, [&](int k) {
-        change += group_weight<GroupLength>(climb, weights, k) - climb.weight[k];
-    });
-    return climb.sum + change;
+    const std::uint8_t* cipher = climb.cipher;
+    const std::uint8_t* place_of = climb.place_of;
+    const std::uint8_t* letter = climb.alphabet;
+    const auto* steps = climb.steps.place;
+    std::uint16_t* plain = climb.plain + GROUP_LEAD;
+    std::uint16_t* next = climb.trial_positions;
+    for (int w = 0; w < climb.words; ++w) {
+        const std::size_t base = static_cast<std::size_t>(w) * 64;
+        for (std::uint64_t bits = at_a[w] | at_b[w] | out_i[w] | out_j[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t t = base + static_cast<std::size_t>(__builtin_ctzll(bits));
+            *next++ = static_cast<std::uint16_t>(t);
+            plain[t] = letter[steps[t][place_of[cipher[t]]]];
+        }
+    }
+    return static_cast<int>(next - climb.trial_positions);
 }
 
+// Change of the sum from the kept weights of the groups holding trial positions to their
+// weights in the deciphered trial. Each group is counted at the first trial position it
+// holds: group t - g (g < GroupLength) at position t when the trial position before t lies
+// further back than t - g. All groups of a position are weighed and those not counted are
+// masked out (the sign of last + g - t, spread): conditions here compile to branches that
+// are hardly ever predicted. The groups that start in the lead are masked out too; the
+// positions whose own group lies past the last group (the last two of the text at most)
+// take a checked path.
+template <int GroupLength>
+[[gnu::noinline]] std::int32_t trial_change(const IncrementalClimb& climb, int count) {
+    const std::uint16_t* weights = climb.weights;
+    const std::uint16_t* plain = climb.plain + GROUP_LEAD;
+    const std::uint16_t* kept = climb.weight + GROUP_LEAD;
+    const std::uint16_t* positions = climb.trial_positions;
+    const int last_group = climb.n - 3;
+    int inner = count;
+    while (inner > 0 && positions[inner - 1] > last_group) --inner;
+    std::int32_t change = 0;
+    int last = -1;
+    for (const std::uint16_t* at = positions; at != positions + inner; ++at) {
+        const int t = *at;
+        const int distance = last - t;
+        const std::uint64_t before = four_letters(plain + t - 2);  // letters t-2 .. t+1
+        change += weights[group_index<GroupLength, 0>(four_letters(plain + t))] - kept[t];
+        change += (weights[group_index<GroupLength, 1>(before)] - kept[t - 1]) & (distance + 1) >> 31;
+        if constexpr (GroupLength == 3) change += (weights[group_index<3, 0>(before)] - kept[t - 2]) & (distance + 2) >> 31;
+        last = t;
+    }
+    for (int s = inner; s < count; ++s) {
+        const int t = positions[s];
+        for (int g = GroupLength - 1; g >= 0; --g)
+            if (t - g > last && t - g <= last_group) change += group_weight<GroupLength>(weights, plain + t - g) - kept[t - g];
+        last = t;
+    }
+    return change;
+}
+
+// The deciphered places are still those of the arrangement before the trial.
 void undo_exchange(IncrementalClimb& climb, int i, int j, int count) {
-    for (int s = 0; s < count; ++s) climb.plain[climb.trial_positions[s]] = climb.old_letter[s];
     exchange_places(climb, i, j);
+    std::uint16_t* plain = climb.plain + GROUP_LEAD;
+    for (int s = 0; s < count; ++s) {
+        const int t = climb.trial_positions[s];
+        plain[t] = climb.alphabet[climb.out_place[t]];
+    }
 }
 
 template <int GroupLength>
 void keep_exchange(IncrementalClimb& climb, int i, int j, int count, std::int32_t new_sum) {
-    const std::int32_t* weights = climb.table->weights.data();
-    for_each_trial_group<GroupLength>(climb, count, [&](int k) {
-        climb.weight[k] = group_weight<GroupLength>(climb, weights, k);
-    });
+    const std::uint16_t* plain = climb.plain + GROUP_LEAD;
+    std::uint16_t* kept = climb.weight + GROUP_LEAD;
+    // Every group of every trial position is weighed again, without checks: those that start
+    // in the lead or past the last group are never counted.
+    for (int s = 0; s < count; ++s) {
+        const int t = climb.trial_positions[s];
+        const std::uint64_t before = four_letters(plain + t - 2);  // t-2 .. t+1
+        kept[t] = climb.weights[group_index<GroupLength, 0>(four_letters(plain + t))];
+        kept[t - 1] = climb.weights[group_index<GroupLength, 1>(before)];
+        if constexpr (GroupLength == 3) kept[t - 2] = climb.weights[group_index<3, 0>(before)];
+    }
     // Only positions holding the two letters change their deciphered place.
     for (const int letter : {climb.alphabet[i], climb.alphabet[j]}) {
         for_each_position(climb.cipher_positions[letter], climb.words, [&](int t) {
@@ -122,8 +190,8 @@ std::int32_t climb_pass(IncrementalClimb& climb, std::uint8_t* alphabet, int fir
     std::int32_t best = climb.sum / 100;
     for (int i = first_place; i < ALPHABET_LETTERS - 1; ++i) {
         for (int j = i + 1; j < ALPHABET_LETTERS; ++j) {
-            int count = 0;
-            const std::int32_t sum = try_exchange<GroupLength>(climb, i, j, count);
+            const int count = decipher_trial(climb, i, j);
+            const std::int32_t sum = climb.sum + trial_change<GroupLength>(climb, count);
             if (sum / 100 > best) {
                 keep_exchange<GroupLength>(climb, i, j, count, sum);
                 best = sum / 100;
@@ -142,9 +210,13 @@ void prepare_incremental_climb(IncrementalClimb& climb, const std::uint8_t* ciph
                                const NgramTable& table) {
     climb.table = &table;
     climb.group_length = table.form == NgramForm::bigram ? 2 : 3;
+    for (std::size_t e = 0; e < table.weights.size(); ++e) climb.weights[e] = static_cast<std::uint16_t>(table.weights[e]);
     climb.n = n;
     climb.words = (n + 63) / 64;
     std::memset(climb.cipher_positions, 0, sizeof climb.cipher_positions);
+    // Lead and tail hold letter 0 and weight 0, whatever is read there stays a valid index.
+    std::memset(climb.plain, 0, sizeof climb.plain);
+    std::memset(climb.weight, 0, sizeof climb.weight[0] * GROUP_LEAD);
     for (int t = 0; t < n; ++t) {
         climb.cipher[t] = static_cast<std::uint8_t>(cipher_codes[t] - 'A');
         add_position(climb.cipher_positions[climb.cipher[t]], t);

@@ -7,6 +7,10 @@
 // sets, so a trial's positions come out in text order with four ORs per 64 positions. Only
 // the n-gram groups that touch those positions are re-weighted against the kept weight of
 // each group; the sum stays an exact integer.
+//
+// The hot loops avoid branches on the text (a mispredicted branch costs as much as several
+// groups): each trial position weighs all the groups it belongs to and masks out those
+// that an earlier trial position already counted.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +19,11 @@
 #include "stats/ngram.h"
 
 constexpr int POSITION_WORDS = (MAX_STEP_TABLE_LETTERS + 63) / 64;
+// Room before position 0 of the plaintext and of the group weights (a trial position reads
+// the groups starting up to two places before it), and after the plaintext (it is read four
+// letters at a time). What lies there is read but never counted.
+constexpr int GROUP_LEAD = 2;
+constexpr int PLAIN_TAIL = 4;
 
 struct IncrementalClimb {
     // Set once per ciphertext (prepare_incremental_climb).
@@ -24,6 +33,8 @@ struct IncrementalClimb {
     int words = 0;  // 64-bit words of a position set
     std::uint8_t cipher[MAX_STEP_TABLE_LETTERS];  // letter numbers 0-25
     std::uint64_t cipher_positions[ALPHABET_LETTERS][POSITION_WORDS];  // positions by cipher letter
+    // The table's weights in 16 bits: the trigram table (35 KB) then stays in the L1 cache.
+    std::uint16_t weights[TRIGRAM_ENTRIES];
 
     // Set once per setting of the start positions.
     StepTable steps;
@@ -33,17 +44,19 @@ struct IncrementalClimb {
     std::uint8_t place_of[ALPHABET_LETTERS];  // place by letter number
     std::uint8_t out_place[MAX_STEP_TABLE_LETTERS];
     std::uint64_t out_positions[ALPHABET_LETTERS][POSITION_WORDS];  // positions by deciphered place
-    std::uint8_t plain[MAX_STEP_TABLE_LETTERS];  // letter numbers
-    std::int32_t weight[MAX_STEP_TABLE_LETTERS];  // weight of group k (positions k ..)
+    // Letter numbers of position t at GROUP_LEAD + t, 16 bits each so that four of them
+    // read as one number give a group's index with one multiplication.
+    std::uint16_t plain[GROUP_LEAD + MAX_STEP_TABLE_LETTERS + PLAIN_TAIL];
+    std::uint16_t weight[GROUP_LEAD + MAX_STEP_TABLE_LETTERS];  // weight of group k (positions k ..) at GROUP_LEAD + k
     std::int32_t sum = 0;  // sum of the weights of groups 0 .. n-3
 
-    // Scratch of one trial: its positions in text order and the letters they had.
-    std::uint64_t trial_set[POSITION_WORDS];
+    // Scratch of one trial: its positions in text order.
     std::uint16_t trial_positions[MAX_STEP_TABLE_LETTERS];
-    std::uint8_t old_letter[MAX_STEP_TABLE_LETTERS];
 };
 
-// Takes the ciphertext (codes 'A'..'Z', n <= 3000) and the weight table of the given form.
+// Takes the ciphertext (codes 'A'..'Z', n <= 3000) and the weight table of the given form,
+// whose weights must lie in 0..65535 (the table builders give at most 1660). The weights
+// are copied: a table changed afterwards needs a new prepare.
 void prepare_incremental_climb(IncrementalClimb& climb, const std::uint8_t* cipher_codes, int n,
                                const NgramTable& table);
 

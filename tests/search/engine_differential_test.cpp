@@ -60,9 +60,10 @@ NgramTable english_table(NgramForm form) {
 }
 
 // Real weights, or random ones: sparse or dense, or a few multiples of 100 so that many
-// trials tie and scores land exactly on the boundaries of the division by 100.
+// trials tie and scores land exactly on the boundaries of the division by 100, or up to the
+// largest weight the fast engine can hold (it keeps them in 16 bits).
 NgramTable random_table(Random& random, NgramForm form, const NgramTable& english) {
-    const int kind = uniform(random, 0, 3);
+    const int kind = uniform(random, 0, 4);
     if (kind == 0) return english;
     NgramTable table;
     table.form = form;
@@ -70,7 +71,7 @@ NgramTable random_table(Random& random, NgramForm form, const NgramTable& englis
     const int zero_percent = kind == 1 ? uniform(random, 60, 99) : uniform(random, 0, 30);
     for (std::int32_t& weight : table.weights) {
         if (uniform(random, 0, 99) < zero_percent) continue;
-        weight = kind == 3 ? 100 * uniform(random, 1, 3) : uniform(random, 1, 1700);
+        weight = kind == 3 ? 100 * uniform(random, 1, 3) : uniform(random, 1, kind == 4 ? 65535 : 1700);
     }
     return table;
 }
@@ -194,7 +195,8 @@ TEST_P(ClimbPassDifferential, EveryPassMatchesThePlainPass) {
     const NgramTable english = english_table(form.ngram);
     Random random(form.first_place == 0 ? 0x5eed6 : 0x5eed20);
     auto climb = std::make_unique<IncrementalClimb>();
-    const int fixed_lengths[] = {0, 1, 2, 3, 4, MAX_CIPHER_LETTERS};
+    // The shortest texts, texts ending at and just past the end of a 64-position word, the longest.
+    const int fixed_lengths[] = {0, 1, 2, 3, 4, 5, 63, 64, 65, 129, MAX_CIPHER_LETTERS};
     constexpr int CIPHERTEXTS = 300;
     for (int c = 0; c < CIPHERTEXTS; ++c) {
         const int n = c < static_cast<int>(std::size(fixed_lengths)) ? fixed_lengths[c] : random_length(random);
