@@ -11,20 +11,10 @@
 #include "search/sixes_likelihood.h"
 #include "search/sixes_parallel.h"
 #include "stats/ngram.h"
+#include "support/cipher_file.h"
 #include "support/program_run.h"
 
 namespace {
-
-std::unique_ptr<Ciphertext> read_cipher(const std::filesystem::path& path) {
-    auto ciphertext = std::make_unique<Ciphertext>();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    EXPECT_NE(file, nullptr) << path;
-    if (file) {
-        read_ciphertext(file, *ciphertext, nullptr);
-        std::fclose(file);
-    }
-    return ciphertext;
-}
 
 std::string letters_of(const SixesCandidate& candidate) {
     return std::string(reinterpret_cast<const char*>(candidate.sixes), SIXES_LETTERS);
@@ -59,7 +49,7 @@ class LikelySixesTest : public testing::TestWithParam<KnownSixes> {};
 
 TEST_P(LikelySixesTest, FirstCandidateIsTheKeysLettersInContactOrder) {
     const KnownSixes& known = GetParam();
-    const auto ciphertext = read_cipher(known.bundled ? example_path(known.cipher) : fixture_path(known.cipher));
+    const auto ciphertext = read_cipher_file(known.bundled ? example_path(known.cipher) : fixture_path(known.cipher));
     ScratchFolder folder;
     std::FILE* quiet = std::fopen("/dev/null", "w");
     NgramTable bigrams;
@@ -88,7 +78,7 @@ TEST_P(LikelySixesTest, FirstCandidateIsTheKeysLettersInContactOrder) {
 INSTANTIATE_TEST_SUITE_P(Examples, LikelySixesTest, testing::ValuesIn(KNOWN));
 
 TEST(SixesLikelihoodTest, TheKeyOutweighsItsNearMisses) {
-    const auto ciphertext = read_cipher(fixture_path("solve/short_cipher.txt"));
+    const auto ciphertext = read_cipher_file(fixture_path("solve/short_cipher.txt"));
     PairModel model;
     ASSERT_TRUE(build_pair_model(example_path("sample_english.txt").c_str(), model));
     const double key = sixes_likelihood(model, *ciphertext, codes("VCXMTP"), 17);

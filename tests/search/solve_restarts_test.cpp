@@ -9,6 +9,7 @@
 
 #include "search/solve_restarts.h"
 #include "search/solve_solution.h"
+#include "support/cipher_file.h"
 #include "support/program_run.h"
 
 namespace {
@@ -20,11 +21,7 @@ protected:
         trigrams_ = new NgramTable;
         ASSERT_TRUE(build_ngram_table(example_path("sample_english.txt").c_str(), NgramForm::trigram,
                                       (folder.path / "tricount.TXT").c_str(), *trigrams_, stderr));
-        ciphertext_ = new Ciphertext;
-        std::FILE* file = std::fopen(fixture_path("solve/restart_cipher.txt").c_str(), "rb");
-        ASSERT_NE(file, nullptr);
-        read_ciphertext(file, *ciphertext_, nullptr);
-        std::fclose(file);
+        ciphertext_ = read_cipher_file(fixture_path("solve/restart_cipher.txt")).release();
     }
     static void TearDownTestSuite() {
         delete trigrams_;

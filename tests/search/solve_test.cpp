@@ -8,6 +8,7 @@
 #include "search/solve_refine.h"
 #include "search/solve_sixes.h"
 #include "search/solve_solution.h"
+#include "support/cipher_file.h"
 #include "support/program_run.h"
 
 namespace {
@@ -22,17 +23,6 @@ FullKey make_key(const char* sixes, const char* twenties, int sixes_start, int t
     key.settings.twenties_start[2] = t3 - 1;
     key.settings.motion = motion;
     return key;
-}
-
-std::unique_ptr<Ciphertext> read_cipher_file(const std::filesystem::path& path) {
-    auto ciphertext = std::make_unique<Ciphertext>();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    EXPECT_NE(file, nullptr) << path;
-    if (file) {
-        read_ciphertext(file, *ciphertext, nullptr);
-        std::fclose(file);
-    }
-    return ciphertext;
 }
 
 // The key of tests/solve/short_cipher.txt.
