@@ -190,11 +190,13 @@ class ClimbPassDifferential : public testing::TestWithParam<ClimbForm> {};
 
 // One incremental climb record serves every case, as in a run: prepared per ciphertext, set
 // per setting, several passes per setting, each from the last result with three places rotated.
+// A second record takes the portable path, whichever path the processor gives the first.
 TEST_P(ClimbPassDifferential, EveryPassMatchesThePlainPass) {
     const ClimbForm form = GetParam();
     const NgramTable english = english_table(form.ngram);
     Random random(form.first_place == 0 ? 0x5eed6 : 0x5eed20);
     auto climb = std::make_unique<IncrementalClimb>();
+    auto portable = std::make_unique<IncrementalClimb>();
     // The shortest texts, texts ending at and just past the end of a 64-position word, the longest.
     const int fixed_lengths[] = {0, 1, 2, 3, 4, 5, 63, 64, 65, 129, MAX_CIPHER_LETTERS};
     constexpr int CIPHERTEXTS = 300;
@@ -204,16 +206,22 @@ TEST_P(ClimbPassDifferential, EveryPassMatchesThePlainPass) {
         const NgramTable table = random_table(random, form.ngram, english);
         auto plain = std::make_unique<PlainPass>(form, table, cipher);
         prepare_incremental_climb(*climb, cipher.data(), n, table);
+        prepare_incremental_climb(*portable, cipher.data(), n, table);
+        portable->vector_trials = false;
         for (int s = 0, settings_count = n > 800 ? 1 : 3; s < settings_count; ++s) {
             const MachineSettings settings = random_settings(random);
             set_incremental_settings(*climb, settings);
+            set_incremental_settings(*portable, settings);
             Alphabet alphabet = random_alphabet(random);
             for (int p = 0, pass_count = n > 800 ? 1 : 3; p < pass_count; ++p) {
                 const PassResult expected = plain->run(settings, alphabet);
-                const PassResult fast = run_fast(*climb, form, alphabet);
-                ASSERT_EQ(fast, expected) << form.name << " case " << c << " n " << n << " from " << text_of(alphabet)
-                                          << ": fast " << fast.score << " " << text_of(fast.alphabet) << ", plain "
-                                          << expected.score << " " << text_of(expected.alphabet);
+                for (IncrementalClimb* record : {climb.get(), portable.get()}) {
+                    const PassResult fast = run_fast(*record, form, alphabet);
+                    ASSERT_EQ(fast, expected) << form.name << (record->vector_trials ? " vector" : " portable") << " case "
+                                              << c << " n " << n << " from " << text_of(alphabet) << ": fast "
+                                              << fast.score << " " << text_of(fast.alphabet) << ", plain "
+                                              << expected.score << " " << text_of(expected.alphabet);
+                }
                 alphabet = expected.alphabet;
                 rotate_three(random, alphabet, form.first_place);
             }
