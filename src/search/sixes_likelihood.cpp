@@ -144,7 +144,7 @@ void random_sixes(std::uint64_t& state, std::uint8_t* sixes) {
     }
 }
 
-// Every climb at one position, best first.
+// The result of a climb from each start at one position.
 std::vector<Found> search_position(const PairModel& model, const Ciphertext& ciphertext, int position,
                                    const PositionClimbs* attack) {
     const PositionSearch search = position_search(model, ciphertext, position);

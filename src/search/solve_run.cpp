@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -182,8 +183,9 @@ int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, std:
     }
     std::fputs("\ncandidates:", console);
     for (std::size_t k = 0; k < candidates.size(); ++k)
-        std::fprintf(console, candidates[k].by_likelihood ? "  %zu. %s (likelihood)" : "  %zu. %s (bigram score %ld)",
-                     k + 1, candidate_text(candidates[k]).c_str(), static_cast<long>(candidates[k].score));
+        std::fprintf(console, "  %zu. %s (%s)", k + 1, candidate_text(candidates[k]).c_str(),
+                     candidates[k].by_likelihood ? "likelihood"
+                                                 : ("bigram score " + std::to_string(candidates[k].score)).c_str());
     std::fputs("\n\n", console);
 
     if (!build_ngram_table(settings.source_path.c_str(), NgramForm::trigram, state.paths.trigram_stats.c_str(),
