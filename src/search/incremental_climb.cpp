@@ -371,3 +371,12 @@ std::int32_t incremental_climb_pass(IncrementalClimb& climb, std::uint8_t* alpha
     if (climb.group_length == 2) return climb_pass<2>(climb, alphabet, first_place);
     return climb_pass<3>(climb, alphabet, first_place);
 }
+
+std::int32_t climb_to_top(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place) {
+    std::int32_t score = incremental_climb_pass(climb, alphabet, first_place);
+    for (;;) {
+        const std::int32_t next = incremental_climb_pass(climb, alphabet, first_place);
+        if (next <= score) return score;
+        score = next;
+    }
+}

@@ -84,3 +84,6 @@ void set_incremental_settings(IncrementalClimb& climb, const MachineSettings& se
 // strictly better exchanges. `alphabet` holds 26 letter codes (sixes letters at 0-5) and is
 // changed in place. Returns the score (sum / 100) of the arrangement it leaves.
 std::int32_t incremental_climb_pass(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place);
+
+// Passes one after another until one no longer raises the score; returns the last score.
+std::int32_t climb_to_top(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place);

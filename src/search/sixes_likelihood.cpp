@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "search/fixed_sequence.h"
+#include "search/worker_threads.h"
 #include "stats/input_file.h"
 #include "stats/ngram.h"
 
@@ -212,18 +211,11 @@ std::vector<SixesCandidate> likely_sixes_candidates(const PairModel& model, cons
                                                     const std::vector<PositionClimbs>& attack_climbs, int count,
                                                     int threads) {
     std::vector<std::vector<Found>> by_position(SWITCH_POSITIONS);
-    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::atomic<int> next{0};
-    auto worker = [&] {
-        for (int p = next++; p < SWITCH_POSITIONS; p = next++) {
-            const PositionClimbs* attack =
-                p < static_cast<int>(attack_climbs.size()) ? &attack_climbs[static_cast<std::size_t>(p)] : nullptr;
-            by_position[static_cast<std::size_t>(p)] = search_position(model, ciphertext, p, attack);
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int w = 0; w < threads; ++w) pool.emplace_back(worker);
-    for (std::thread& thread : pool) thread.join();
+    share_out(SWITCH_POSITIONS, threads, [&](int p, int) {
+        const PositionClimbs* attack =
+            p < static_cast<int>(attack_climbs.size()) ? &attack_climbs[static_cast<std::size_t>(p)] : nullptr;
+        by_position[static_cast<std::size_t>(p)] = search_position(model, ciphertext, p, attack);
+    });
 
     std::vector<Found> all;
     for (const auto& found : by_position) all.insert(all.end(), found.begin(), found.end());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "search/sixes_climb.h"
+#include "search/worker_threads.h"
 
 void climb_sixes_positions_parallel(const Ciphertext& ciphertext, const NgramTable& table, int first, int last,
                                     RandomSource& random, const char* report_path, std::int32_t& high_score,
@@ -23,8 +24,7 @@ void climb_sixes_positions_parallel(const Ciphertext& ciphertext, const NgramTab
         for (int draw = 0; draw < SIXES_DRAWS_PER_POSITION; ++draw) next_random_index(random, ALPHABET_LETTERS);
     }
 
-    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    threads = std::min(threads, positions);
+    threads = std::min(thread_count(threads), positions);
 
     std::vector<PositionClimbs> results(positions);
     std::vector<char> done(positions, 0);

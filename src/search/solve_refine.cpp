@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "search/incremental_climb.h"
+#include "search/worker_threads.h"
 
 namespace {
 
@@ -46,16 +46,6 @@ std::int32_t order_sixes_letters(const IncrementalClimb& climb, std::uint8_t* al
     return best;
 }
 
-// Climbs the alphabet under the climb's current settings until a pass no longer improves it.
-std::int32_t climb_alphabet(IncrementalClimb& climb, std::uint8_t* alphabet) {
-    std::int32_t score = incremental_climb_pass(climb, alphabet, 0);
-    for (;;) {
-        const std::int32_t next = incremental_climb_pass(climb, alphabet, 0);
-        if (next <= score) return score;
-        score = next;
-    }
-}
-
 // The best key the climbs find for one setting, starting from `alphabet`.
 FullKey best_key_for_setting(IncrementalClimb& climb, const MachineSettings& settings, const std::uint8_t* alphabet) {
     FullKey key;
@@ -64,7 +54,7 @@ FullKey best_key_for_setting(IncrementalClimb& climb, const MachineSettings& set
     set_incremental_settings(climb, settings);
     order_sixes_letters(climb, key.alphabet);
     for (;;) {
-        key.score = climb_alphabet(climb, key.alphabet);
+        key.score = climb_to_top(climb, key.alphabet, 0);
         if (order_sixes_letters(climb, key.alphabet) <= key.score) return key;
     }
 }
@@ -113,13 +103,6 @@ void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& tr
 void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams, int threads,
                  const std::atomic<bool>* stop) {
     const int count = static_cast<int>(keys.size());
-    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    threads = std::min(threads, count);
-    std::atomic<int> next{0};
-    auto worker = [&] {
-        for (int k = next++; k < count; k = next++) refine_key(keys[k], ciphertext, trigrams, stop);
-    };
-    std::vector<std::thread> pool;
-    for (int w = 0; w < threads; ++w) pool.emplace_back(worker);
-    for (std::thread& thread : pool) thread.join();
+    share_out(count, std::min(thread_count(threads), count),
+              [&](int k, int) { refine_key(keys[static_cast<std::size_t>(k)], ciphertext, trigrams, stop); });
 }

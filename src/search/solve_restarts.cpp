@@ -1,17 +1,16 @@
 #include "search/solve_restarts.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "search/fixed_sequence.h"
 #include "search/incremental_climb.h"
 #include "search/solve_progress.h"
 #include "search/solve_twenties.h"
+#include "search/worker_threads.h"
 
 namespace {
 
@@ -26,16 +25,6 @@ void shuffle_twenties(std::uint8_t* alphabet, std::uint64_t seed) {
         value = mixed(value);
         const int pick = static_cast<int>(value % static_cast<std::uint64_t>(k + 1));
         std::swap(alphabet[SIXES_LETTERS + k], alphabet[SIXES_LETTERS + pick]);
-    }
-}
-
-// Climbs until a pass no longer improves.
-std::int32_t full_climb(IncrementalClimb& climb, std::uint8_t* alphabet) {
-    std::int32_t score = incremental_climb_pass(climb, alphabet, SIXES_LETTERS);
-    for (;;) {
-        const std::int32_t next = incremental_climb_pass(climb, alphabet, SIXES_LETTERS);
-        if (next <= score) return score;
-        score = next;
     }
 }
 
@@ -58,32 +47,27 @@ bool stop_requested(const RestartSearch& search) {
 // One climb at each combination of switches 2 and 3, shared among the threads.
 SweepBest sweep(const RestartSearch& search, const FullKey& start, int round, int motion, int switch1, int threads,
                 std::vector<std::unique_ptr<IncrementalClimb>>& climbs) {
-    std::atomic<int> next{0};
     std::vector<SweepBest> bests(static_cast<std::size_t>(threads));
-    auto worker = [&](int w) {
+    share_out(COMBINATIONS_PER_SWEEP, threads, [&](int c, int w) {
+        if (stop_requested(search)) return;
+        SweepBest trial;
+        trial.key = start;
+        trial.combination = c;
+        MachineSettings& settings = trial.key.settings;
+        settings.twenties_start[0] = switch1;
+        settings.twenties_start[1] = c / SWITCH_POSITIONS;
+        settings.twenties_start[2] = c % SWITCH_POSITIONS;
+        settings.motion = stage_motion(motion);
+        const std::uint64_t seed =
+            (((static_cast<std::uint64_t>(round) * MOTION_COUNT + motion) * SWITCH_POSITIONS + switch1) *
+                 COMBINATIONS_PER_SWEEP +
+             c);
+        shuffle_twenties(trial.key.alphabet, seed);
         IncrementalClimb& climb = *climbs[static_cast<std::size_t>(w)];
-        for (int c = next++; c < COMBINATIONS_PER_SWEEP && !stop_requested(search); c = next++) {
-            SweepBest trial;
-            trial.key = start;
-            trial.combination = c;
-            MachineSettings& settings = trial.key.settings;
-            settings.twenties_start[0] = switch1;
-            settings.twenties_start[1] = c / SWITCH_POSITIONS;
-            settings.twenties_start[2] = c % SWITCH_POSITIONS;
-            settings.motion = stage_motion(motion);
-            const std::uint64_t seed =
-                (((static_cast<std::uint64_t>(round) * MOTION_COUNT + motion) * SWITCH_POSITIONS + switch1) *
-                     COMBINATIONS_PER_SWEEP +
-                 c);
-            shuffle_twenties(trial.key.alphabet, seed);
-            set_incremental_settings(climb, settings);
-            trial.key.score = full_climb(climb, trial.key.alphabet);
-            if (better(trial, bests[static_cast<std::size_t>(w)])) bests[static_cast<std::size_t>(w)] = trial;
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int w = 0; w < threads; ++w) pool.emplace_back(worker, w);
-    for (std::thread& thread : pool) thread.join();
+        set_incremental_settings(climb, settings);
+        trial.key.score = climb_to_top(climb, trial.key.alphabet, SIXES_LETTERS);
+        if (better(trial, bests[static_cast<std::size_t>(w)])) bests[static_cast<std::size_t>(w)] = trial;
+    });
     SweepBest best;
     for (const SweepBest& candidate : bests)
         if (better(candidate, best)) best = candidate;
@@ -94,7 +78,7 @@ SweepBest sweep(const RestartSearch& search, const FullKey& start, int round, in
 
 FullKey run_restart_search(const RestartSearch& search, std::FILE* console) {
     const Ciphertext& ciphertext = *search.ciphertext;
-    int threads = search.threads > 0 ? search.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = thread_count(search.threads);
     std::vector<std::unique_ptr<IncrementalClimb>> climbs;
     for (int w = 0; w < threads; ++w) {
         climbs.push_back(std::make_unique<IncrementalClimb>());

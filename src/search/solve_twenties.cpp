@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "search/solve_progress.h"
+#include "search/worker_threads.h"
 
 namespace {
 
@@ -94,8 +95,7 @@ void run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext
 
     StageShared shared;
     shared.outcomes = outcomes;
-    int threads = stage.threads > 0 ? stage.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    threads = std::min(threads, MOTION_COUNT);
+    const int threads = std::min(thread_count(stage.threads), MOTION_COUNT);
     std::atomic<int> next_motion{0};
     auto worker = [&] {
         for (int m = next_motion++; m < MOTION_COUNT; m = next_motion++) {
