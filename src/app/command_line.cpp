@@ -4,9 +4,11 @@
 
 #include <cstring>
 
-#include "search/sixes_climb.h"
-#include "search/twenties_climb.h"
+#include "attacks/sixes_attack.h"
+#include "attacks/twenties_attack.h"
 #include "stats/ngram.h"
+
+namespace purple {
 
 namespace {
 
@@ -190,3 +192,5 @@ int run_command_line(int argc, const char* const* argv, std::FILE* console) {
     return run_twenties_climb(options.cipher_path, options.report_path, options.source_path, options.sixes_text,
                               options.sixes_position, options.twenties_position, motion, console);
 }
+
+}  // namespace purple

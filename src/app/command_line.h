@@ -6,6 +6,8 @@
 
 #include "machine/machine.h"
 
+namespace purple {
+
 constexpr int MAX_OPTION_TEXT = 256;
 
 struct RunOptions {
@@ -42,3 +44,5 @@ bool validate_sixes_letters(char* sixes_text);
 
 // The whole front end: banner, options, checks, the attack. Returns the exit status.
 int run_command_line(int argc, const char* const* argv, std::FILE* console);
+
+}  // namespace purple

@@ -7,6 +7,8 @@
 #include "app/machine_text.h"
 #include "stats/input_file.h"
 
+namespace purple {
+
 namespace {
 
 constexpr const char* HELP_TEXT =
@@ -179,3 +181,5 @@ int run_machine_command_line(int argc, const char* const* argv, std::FILE* out, 
         return fail(err, "cannot write the result");
     return 0;
 }
+
+}  // namespace purple

@@ -7,6 +7,8 @@
 
 #include "stats/input_file.h"
 
+namespace purple {
+
 namespace {
 
 bool is_ascii_letter(char c) {
@@ -170,3 +172,5 @@ bool load_report_key(const std::string& report_path, MachineKey& key, std::strin
     error = where + error;
     return false;
 }
+
+}  // namespace purple

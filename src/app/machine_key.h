@@ -7,6 +7,8 @@
 
 #include "machine/machine.h"
 
+namespace purple {
+
 // The key as the user (or a report) writes it: letters in contact order, positions 1-25
 // as "sixes,switch1,switch2,switch3", motion as three digits fast, medium, slow.
 struct KeyText {
@@ -31,3 +33,5 @@ bool parse_key(const KeyText& text, MachineKey& key, std::string& error);
 // False with a one-line message when the file cannot be read, its last record is not of
 // this form, or a part of it fails the checks of parse_key.
 bool load_report_key(const std::string& report_path, MachineKey& key, std::string& error);
+
+}  // namespace purple

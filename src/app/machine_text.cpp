@@ -1,5 +1,7 @@
 #include "app/machine_text.h"
 
+namespace purple {
+
 std::string read_letters(std::FILE* stream, bool hyphen_as_a) {
     std::string letters;
     int byte;
@@ -23,3 +25,5 @@ std::string format_letters(const std::string& letters, bool one_line) {
     }
     return out + "\n";
 }
+
+}  // namespace purple

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+namespace purple {
+
 constexpr int GROUP_LETTERS = 5;
 constexpr int GROUPS_PER_LINE = 10;
 
@@ -14,3 +16,5 @@ std::string read_letters(std::FILE* stream, bool hyphen_as_a);
 // Groups of five letters, ten groups to a line, or with `one_line` all letters on one line.
 // Every line ends with '\n'; no letters give no lines.
 std::string format_letters(const std::string& letters, bool one_line);
+
+}  // namespace purple

@@ -4,7 +4,7 @@
 #include "app/command_line.h"
 
 int main(int argc, char** argv) {
-    const int status = run_command_line(argc, argv, stdout);
+    const int status = purple::run_command_line(argc, argv, stdout);
     std::fflush(stdout);
     return status;
 }

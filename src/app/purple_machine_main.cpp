@@ -4,5 +4,5 @@
 #include "app/machine_command_line.h"
 
 int main(int argc, char** argv) {
-    return run_machine_command_line(argc, argv, stdout, stderr);
+    return purple::run_machine_command_line(argc, argv, stdout, stderr);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/solve_options.h"
-#include "search/solve_run.h"
+#include "solve/solve_run.h"
 
 namespace {
 
@@ -30,19 +30,19 @@ void catch_stop_signals() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    SolveOptions options;
+    purple::SolveOptions options;
     std::string error;
-    if (!parse_solve_options(argc, argv, options, error)) {
+    if (!purple::parse_solve_options(argc, argv, options, error)) {
         std::fprintf(stderr, "purple-solve: %s\nTry purple-solve --help\n", error.c_str());
         return 1;
     }
     if (options.help) {
-        std::fputs(solve_help_text(), stdout);
+        std::fputs(purple::solve_help_text(), stdout);
         return 0;
     }
     catch_stop_signals();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows at once, also through a pipe
-    const int status = run_solve(options.settings, stop_requested, stdout);
+    const int status = purple::run_solve(options.settings, stop_requested, stdout);
     std::fflush(stdout);
     return status;
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace purple {
+
 namespace {
 
 constexpr const char* HELP_TEXT =
@@ -151,3 +153,5 @@ bool parse_solve_options(int argc, const char* const* argv, SolveOptions& option
 const char* solve_help_text() {
     return HELP_TEXT;
 }
+
+}  // namespace purple

@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "search/solve_run.h"
+#include "solve/solve_run.h"
+
+namespace purple {
 
 struct SolveOptions {
     SolveSettings settings;
@@ -16,3 +18,5 @@ bool parse_solve_options(int argc, const char* const* argv, SolveOptions& option
 
 // The text of --help.
 const char* solve_help_text();
+
+}  // namespace purple

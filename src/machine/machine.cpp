@@ -1,5 +1,7 @@
 #include "machine/machine.h"
 
+namespace purple {
+
 namespace {
 
 void advance(int& position) {
@@ -43,3 +45,5 @@ void decipher_text(const MachineSettings& settings, const std::uint8_t* alphabet
                    std::uint8_t* plain) {
     decipher_text(settings, split_alphabet(alphabet), cipher, n, plain);
 }
+
+}  // namespace purple

@@ -5,6 +5,8 @@
 
 #include "machine/wiring.h"
 
+namespace purple {
+
 constexpr int SIXES_LETTERS = 6;
 constexpr int TWENTIES_LETTERS = 20;
 constexpr int ALPHABET_LETTERS = 26;
@@ -100,3 +102,5 @@ void encipher_text(const MachineSettings& settings, const LetterSets<Code>& lett
         step_switches(state);
     }
 }
+
+}  // namespace purple

@@ -1,5 +1,7 @@
 #include "machine/step_table.h"
 
+namespace purple {
+
 void compute_step_table(const MachineSettings& settings, int n, StepTable& table) {
     table.n = n;
     MachineState state = load_machine_state(settings);
@@ -16,3 +18,5 @@ void compute_step_table(const MachineSettings& settings, int n, StepTable& table
         step_switches(state);
     }
 }
+
+}  // namespace purple

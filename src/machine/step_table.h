@@ -6,6 +6,8 @@
 
 #include "machine/machine.h"
 
+namespace purple {
+
 constexpr int MAX_STEP_TABLE_LETTERS = 3000;
 
 // Places are those of a 26-letter alphabet whose places 0-5 hold the sixes letters and
@@ -18,3 +20,5 @@ struct StepTable {
 
 // Fills the table for the first n positions (n <= MAX_STEP_TABLE_LETTERS) from the start positions.
 void compute_step_table(const MachineSettings& settings, int n, StepTable& table);
+
+}  // namespace purple

@@ -2,6 +2,8 @@
 // Row = switch position (0-based), column = input contact - 1, entry = output contact (1-based).
 #include "machine/wiring.h"
 
+namespace purple {
+
 const std::int32_t SIXES_WIRING[SWITCH_POSITIONS][SIXES_CONTACTS] = {
     { 2,  1,  3,  5,  4,  6},  // position 1
     { 6,  3,  5,  2,  1,  4},  // position 2
@@ -113,3 +115,5 @@ const std::int32_t TWENTIES_WIRING[TWENTIES_SWITCHES][SWITCH_POSITIONS][TWENTIES
         {13,  2, 17,  7, 14,  8,  3,  9, 20,  5, 16, 10,  6,  1, 12, 15, 11, 18,  4, 19},  // position 25
     },
 };
+
+}  // namespace purple

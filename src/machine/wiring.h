@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace purple {
+
 constexpr int SWITCH_POSITIONS = 25;
 constexpr int SIXES_CONTACTS = 6;
 constexpr int TWENTIES_CONTACTS = 20;
@@ -21,3 +23,5 @@ inline int sixes_output_contact(int position, int input_contact) {
 inline int twenties_output_contact(int switch_index, int position, int input_contact) {
     return TWENTIES_WIRING[switch_index][position][input_contact - 1];
 }
+
+}  // namespace purple

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+namespace purple {
+
 std::FILE* open_input_file(const char* path) {
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return nullptr;
@@ -12,3 +14,5 @@ std::FILE* open_input_file(const char* path) {
     }
     return file;
 }
+
+}  // namespace purple

@@ -5,6 +5,8 @@
 
 #include "stats/input_file.h"
 
+namespace purple {
+
 namespace {
 
 int letter_index(int code) {
@@ -130,3 +132,5 @@ std::int32_t score_trigrams(const std::int32_t* text, std::int32_t n, const Ngra
         sum += weights[676 * (text[k] - 'A') + 26 * (text[k + 1] - 'A') + (text[k + 2] - 'A')];
     return sum / 100;
 }
+
+}  // namespace purple

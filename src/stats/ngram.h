@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace purple {
+
 constexpr int MAX_SOURCE_LETTERS = 50000;
 constexpr int BIGRAM_ENTRIES = 26 * 26;
 constexpr int TRIGRAM_ENTRIES = 26 * 26 * 26;
@@ -41,3 +43,5 @@ std::int32_t score_trigrams(const std::int32_t* text, std::int32_t n, const Ngra
 
 // Name of the statistics file that a build of this form writes.
 const char* statistics_file_name(NgramForm form);
+
+}  // namespace purple

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace purple;
+
 namespace {
 
 RunOptions parse(std::vector<std::string> arguments) {

@@ -12,6 +12,8 @@
 
 #include "support/program_run.h"
 
+using namespace purple;
+
 namespace fs = std::filesystem;
 
 namespace {

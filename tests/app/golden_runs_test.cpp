@@ -5,6 +5,8 @@
 
 #include "support/program_run.h"
 
+using namespace purple;
+
 namespace {
 
 std::vector<std::string> read_arguments(const std::filesystem::path& path) {

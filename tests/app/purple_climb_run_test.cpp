@@ -8,6 +8,8 @@
 
 #include "support/program_run.h"
 
+using namespace purple;
+
 namespace {
 
 const std::string BANNER =

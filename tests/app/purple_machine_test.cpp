@@ -10,6 +10,8 @@
 #include "machine/machine.h"
 #include "support/program_run.h"
 
+using namespace purple;
+
 namespace {
 
 using Arguments = std::vector<std::string>;

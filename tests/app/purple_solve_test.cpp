@@ -10,6 +10,8 @@
 
 #include "support/program_run.h"
 
+using namespace purple;
+
 namespace {
 
 const char* const MOTIONS[] = {"123", "132", "213", "231", "312", "321"};

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+using namespace purple;
+
 MachineSettings bench_key_settings() {
     MachineSettings settings;
     settings.sixes_start = BENCH_KEY_SIXES_POSITION - 1;

@@ -9,6 +9,8 @@
 #include "machine/machine.h"
 #include "stats/ngram.h"
 
+using namespace purple;
+
 // The key the benchmark ciphertexts are enciphered with: sixes letters first.
 constexpr char BENCH_KEY_ALPHABET[] = "QWERTYABCDFGHIJKLMNOPSUVXZ";
 constexpr int BENCH_KEY_SIXES_POSITION = 10;  // 1-based

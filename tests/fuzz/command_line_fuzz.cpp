@@ -9,6 +9,8 @@
 #include "app/command_line.h"
 #include "fuzz_check.h"
 
+using namespace purple;
+
 namespace {
 
 constexpr std::size_t MAX_ARGUMENTS = 64;

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "fuzz_check.h"
-#include "search/intake.h"
+#include "attacks/intake.h"
+
+using namespace purple;
 
 namespace {
 

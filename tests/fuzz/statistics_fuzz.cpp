@@ -15,6 +15,8 @@
 #include "fuzz_check.h"
 #include "stats/ngram.h"
 
+using namespace purple;
+
 namespace {
 
 constexpr const char* SOURCE_NAME = "source.txt";

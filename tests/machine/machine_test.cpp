@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace purple;
+
 namespace {
 
 constexpr const char* PLAIN_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace purple;
+
 namespace {
 
 using Row = std::vector<int>;

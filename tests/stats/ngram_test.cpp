@@ -8,6 +8,8 @@
 #include "support/console_capture.h"
 #include "support/program_run.h"
 
+using namespace purple;
+
 namespace {
 
 struct BuildResult {

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace purple {
+
 std::unique_ptr<Ciphertext> read_cipher_file(const std::filesystem::path& path) {
     auto ciphertext = std::make_unique<Ciphertext>();
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -14,3 +16,5 @@ std::unique_ptr<Ciphertext> read_cipher_file(const std::filesystem::path& path) 
     }
     return ciphertext;
 }
+
+}  // namespace purple

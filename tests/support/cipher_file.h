@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "search/intake.h"
+#include "attacks/intake.h"
+
+namespace purple {
 
 // An empty Ciphertext (and a test failure) when the file cannot be opened.
 std::unique_ptr<Ciphertext> read_cipher_file(const std::filesystem::path& path);
+
+}  // namespace purple

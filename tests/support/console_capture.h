@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace purple {
+
 struct ConsoleCapture {
     std::FILE* stream = std::tmpfile();
     ~ConsoleCapture() { std::fclose(stream); }
@@ -31,3 +33,5 @@ struct WorkingFolder {
     WorkingFolder(const WorkingFolder&) = delete;
     WorkingFolder& operator=(const WorkingFolder&) = delete;
 };
+
+}  // namespace purple

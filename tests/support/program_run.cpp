@@ -15,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace purple {
+
 std::string shell_quote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) {
@@ -192,3 +194,5 @@ ProgramResult run_bash(const std::string& command_line, const std::filesystem::p
     start_program(running, "/bin/bash", {"-c", command_line}, folder, launch);
     return finish_program(running);
 }
+
+}  // namespace purple

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace purple {
+
 struct ProgramResult {
     int status = -1;
     std::string output;  // standard output (and standard error when asked)
@@ -81,3 +83,5 @@ std::filesystem::path fixture_path(const std::string& name);
 std::filesystem::path example_path(const std::string& name);  // the bundled example in examples/
 std::string purple_climb_program();
 std::string purple_machine_program();
+
+}  // namespace purple

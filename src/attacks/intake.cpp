@@ -1,0 +1,137 @@
+#include "attacks/intake.h"
+
+#include "stats/input_file.h"
+
+namespace purple {
+
+namespace {
+
+// Formats into the fixed line buffer and writes the line in one call.
+template <typename... Args>
+void write_report_line(std::FILE* report, const char* format, Args... args) {
+    char line[REPORT_LINE_BUFFER];
+    const int length = std::snprintf(line, sizeof line, format, args...);
+    if (length > 0) std::fwrite(line, 1, static_cast<std::size_t>(length) < sizeof line ? length : sizeof line - 1, report);
+}
+
+void write_report_head(std::FILE* report, const char* cipher_path, const char* source_path) {
+    write_report_line(report, "cipher file: %s\n", cipher_path);
+    write_report_line(report, "stats. file: %s\n\n", source_path);
+}
+
+void write_letter_counts(std::FILE* report, const LetterCounts& counts) {
+    char letters[ALPHABET_LETTERS];
+    std::int32_t sorted[ALPHABET_LETTERS];
+    sort_letter_counts(counts, letters, sorted);
+    write_report_line(report, "%s", "Letter counts:\n");
+    for (int i = 0; i < ALPHABET_LETTERS; ++i) {
+        const char letter[2] = {letters[i], '\0'};
+        write_report_line(report, "%s  %d\n", letter, sorted[i]);
+    }
+    write_report_line(report, "%s", "\n");
+}
+
+}  // namespace
+
+void read_ciphertext(std::FILE* cipher_stream, Ciphertext& ciphertext, LetterCounts* counts) {
+    ciphertext.n = 0;
+    int byte;
+    while (ciphertext.n < MAX_CIPHER_LETTERS && (byte = std::fgetc(cipher_stream)) != EOF) {
+        if (byte == '-') byte = 'A';
+        if (!is_ascii_letter(byte)) continue;
+        const std::uint8_t code = static_cast<std::uint8_t>(byte & ~0x20);
+        ciphertext.letters[ciphertext.n++] = code;
+        if (counts) ++counts->counts[code - 'A'];
+    }
+}
+
+void sort_letter_counts(const LetterCounts& counts, char letters[ALPHABET_LETTERS], std::int32_t sorted[ALPHABET_LETTERS]) {
+    for (int i = 0; i < ALPHABET_LETTERS; ++i) {
+        letters[i] = static_cast<char>('A' + i);
+        sorted[i] = counts.counts[i];
+    }
+    for (int j = 1; j < ALPHABET_LETTERS; ++j) {
+        const std::int32_t count = sorted[j];
+        const char letter = letters[j];
+        int i = j - 1;
+        for (; i >= 0 && sorted[i] > count; --i) {
+            sorted[i + 1] = sorted[i];
+            letters[i + 1] = letters[i];
+        }
+        sorted[i + 1] = count;
+        letters[i + 1] = letter;
+    }
+}
+
+std::FILE* sixes_intake(const char* cipher_path, const char* report_path, const char* source_path,
+                        Ciphertext& ciphertext, std::FILE* console) {
+    std::FILE* cipher = open_input_file(cipher_path);
+    if (!cipher) {
+        std::fputs("Cannot open cipher file\n", console);
+        return nullptr;
+    }
+    std::FILE* report = std::fopen(report_path, "w+");
+    if (!report) {
+        std::fclose(cipher);
+        std::fputs("Cannot open output file\n", console);
+        return nullptr;
+    }
+    write_report_head(report, cipher_path, source_path);
+    LetterCounts counts;
+    read_ciphertext(cipher, ciphertext, &counts);
+    write_letter_counts(report, counts);
+    std::fclose(report);
+    std::fprintf(console, "%ld cipher characters read.\n\n", static_cast<long>(ciphertext.n));
+    return cipher;
+}
+
+bool twenties_intake(const char* cipher_path, const char* report_path, const char* source_path,
+                     Ciphertext& ciphertext, std::FILE* console) {
+    std::FILE* cipher = open_input_file(cipher_path);
+    if (!cipher) {
+        std::fputs("Cannot open input file\n", console);
+        return false;
+    }
+    std::FILE* report = std::fopen(report_path, "w+");
+    if (!report) {
+        std::fclose(cipher);
+        std::fputs("Cannot open output file\n", console);
+        return false;
+    }
+    write_report_head(report, cipher_path, source_path);
+    std::fclose(report);
+    read_ciphertext(cipher, ciphertext, nullptr);
+    std::fclose(cipher);
+    std::fprintf(console, "%ld cipher characters read.\n\n", static_cast<long>(ciphertext.n));
+    return true;
+}
+
+bool append_sixes_record(const char* report_path, std::int32_t score, int sixes_position_1based,
+                         const std::uint8_t sixes[SIXES_LETTERS]) {
+    std::FILE* report = std::fopen(report_path, "a+");
+    if (!report) return false;
+    char letters[SIXES_LETTERS + 1] = {};
+    for (int i = 0; i < SIXES_LETTERS; ++i) letters[i] = static_cast<char>(sixes[i]);
+    write_report_line(report, "Score: %ld six posn: %02d six alphabet: %s\n", static_cast<long>(score),
+                      sixes_position_1based, letters);
+    return std::fclose(report) == 0;
+}
+
+bool append_twenties_record(const char* report_path, std::int32_t score, const Motion& motion,
+                            const std::int32_t sixes[SIXES_LETTERS], const std::int32_t twenties[TWENTIES_LETTERS],
+                            int restart, int sixes_position_1based, const int twenties_positions_1based[TWENTIES_SWITCHES]) {
+    std::FILE* report = std::fopen(report_path, "a+");
+    if (!report) return false;
+    char six_text[SIXES_LETTERS + 1] = {};
+    char twenty_text[TWENTIES_LETTERS + 1] = {};
+    for (int i = 0; i < SIXES_LETTERS; ++i) six_text[i] = static_cast<char>(sixes[i]);
+    for (int i = 0; i < TWENTIES_LETTERS; ++i) twenty_text[i] = static_cast<char>(twenties[i]);
+    write_report_line(report, "Score: %ld Motion: %d%d%d Alphabet: %s  %s\n", static_cast<long>(score),
+                      motion.fast + 1, motion.medium + 1, motion.slow + 1, six_text, twenty_text);
+    write_report_line(report, "Restart:  %d   Switch positions: %02d  %02d  %02d  %02d\n\n", restart,
+                      sixes_position_1based, twenties_positions_1based[0], twenties_positions_1based[1],
+                      twenties_positions_1based[2]);
+    return std::fclose(report) == 0;
+}
+
+}  // namespace purple

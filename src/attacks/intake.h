@@ -1,0 +1,52 @@
+// Reading the ciphertext, and the run report: its head and the new-best records.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "machine/machine.h"
+
+namespace purple {
+
+constexpr int MAX_CIPHER_LETTERS = 3000;
+constexpr int REPORT_LINE_BUFFER = 512;
+
+// Cipher letters 'A'..'Z' in file order.
+struct Ciphertext {
+    std::uint8_t letters[MAX_CIPHER_LETTERS];
+    std::int32_t n = 0;
+};
+
+// How often each letter occurs in the ciphertext, indexed by code - 'A'.
+struct LetterCounts {
+    std::int32_t counts[ALPHABET_LETTERS] = {};
+};
+
+// Reads letters from an open stream ("-" counts as "A") until end of file or
+// MAX_CIPHER_LETTERS letters. Counts them when `counts` is given.
+void read_ciphertext(std::FILE* cipher_stream, Ciphertext& ciphertext, LetterCounts* counts);
+
+// Letters in ascending order of count, equal counts alphabetical (a stable insertion sort).
+void sort_letter_counts(const LetterCounts& counts, char letters[ALPHABET_LETTERS], std::int32_t sorted[ALPHABET_LETTERS]);
+
+// Opens the cipher file, writes the report head and the letter-count block, reads the
+// ciphertext and leaves the cipher stream open for the caller to close. Returns nullptr
+// after printing its message when a file cannot be opened.
+std::FILE* sixes_intake(const char* cipher_path, const char* report_path, const char* source_path,
+                        Ciphertext& ciphertext, std::FILE* console);
+
+// The same for the twenties attack: head only, both files closed. False after its message.
+bool twenties_intake(const char* cipher_path, const char* report_path, const char* source_path,
+                     Ciphertext& ciphertext, std::FILE* console);
+
+// Append one new-best record and close the report again. False when the report cannot be opened.
+bool append_sixes_record(const char* report_path, std::int32_t score, int sixes_position_1based,
+                         const std::uint8_t sixes[SIXES_LETTERS]);
+bool append_twenties_record(const char* report_path, std::int32_t score, const Motion& motion,
+                            const std::int32_t sixes[SIXES_LETTERS], const std::int32_t twenties[TWENTIES_LETTERS],
+                            int restart, int sixes_position_1based, const int twenties_positions_1based[TWENTIES_SWITCHES]);
+
+// Printed when a record could not be appended; the search goes on.
+constexpr const char* RECORD_WRITE_FAILED = "Cannot append to output file\n";
+
+}  // namespace purple

@@ -1,0 +1,41 @@
+#include "solve/progress.h"
+
+#include <cstdio>
+
+#include "solve/key.h"
+
+namespace purple {
+
+std::string describe_time_left(double seconds) {
+    if (seconds < 0) return "unknown";
+    const long whole = static_cast<long>(seconds + 0.5);
+    char text[48];
+    if (whole >= 60)
+        std::snprintf(text, sizeof text, "about %ldm%02lds", whole / 60, whole % 60);
+    else
+        std::snprintf(text, sizeof text, "about %lds", whole);
+    return text;
+}
+
+std::string twenties_progress_lines(const MotionOutcome outcomes[MOTION_COUNT], int combinations_per_motion,
+                                    double elapsed_seconds, int sixes_position, const Ciphertext& ciphertext) {
+    std::string lines = "[twenties]";
+    long done = 0;
+    int best = -1;
+    for (int m = 0; m < MOTION_COUNT; ++m) {
+        done += outcomes[m].combinations;
+        lines += "  " + motion_digits(stage_motion(m)) + " " +
+                 std::to_string(100L * outcomes[m].combinations / combinations_per_motion) + "%";
+        if (outcomes[m].has_record && (best < 0 || outcomes[m].best.score > outcomes[best].best.score)) best = m;
+    }
+    const long total = static_cast<long>(MOTION_COUNT) * combinations_per_motion;
+    const double left = done > 0 ? elapsed_seconds * static_cast<double>(total - done) / static_cast<double>(done) : -1;
+    lines += "  | time left: " + describe_time_left(left) + "\n";
+    if (best < 0) return lines + "[twenties] best: none yet\n";
+    const Motion motion = stage_motion(best);
+    const FullKey key = key_from_twenties_record(outcomes[best].best, sixes_position, motion);
+    return lines + "[twenties] best " + std::to_string(outcomes[best].best.score) + " (motion " + motion_digits(motion) +
+           "): " + decipher_key(key, ciphertext, PREVIEW_LETTERS) + "\n";
+}
+
+}  // namespace purple

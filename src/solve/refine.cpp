@@ -1,0 +1,112 @@
+#include "solve/refine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "engine/incremental_climb.h"
+#include "engine/thread_pool.h"
+
+namespace purple {
+
+namespace {
+
+bool stop_requested(const std::atomic<bool>* stop) {
+    return stop && stop->load();
+}
+
+// Trigram score (sum / 100) of the decipherment under the climb's settings, as the climb scores it.
+std::int32_t score_arrangement(const IncrementalClimb& climb, const std::uint8_t* letter_of_place, std::uint8_t* plain) {
+    std::uint8_t place_of[ALPHABET_LETTERS];
+    for (int place = 0; place < ALPHABET_LETTERS; ++place) place_of[letter_of_place[place]] = static_cast<std::uint8_t>(place);
+    for (int t = 0; t < climb.n; ++t) plain[t] = letter_of_place[climb.steps.place[t][place_of[climb.cipher[t]]]];
+    const std::int32_t* weights = climb.table->weights.data();
+    std::int32_t sum = 0;
+    for (int k = 0; k + 2 < climb.n; ++k) sum += weights[676 * plain[k] + 26 * plain[k + 1] + plain[k + 2]];
+    return sum / 100;
+}
+
+// Tries all 720 orders of the sixes letters (places 0-5) and keeps the best if it is strictly
+// better. Exchanges of two letters cannot always reach it: the sixes order found at a wrong
+// sixes position may be several exchanges away from the right one, each of them worse.
+std::int32_t order_sixes_letters(const IncrementalClimb& climb, std::uint8_t* alphabet) {
+    std::uint8_t letters[ALPHABET_LETTERS];
+    for (int place = 0; place < ALPHABET_LETTERS; ++place) letters[place] = static_cast<std::uint8_t>(alphabet[place] - 'A');
+    auto plain = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(climb.n > 0 ? climb.n : 1));
+    std::int32_t best = score_arrangement(climb, letters, plain.get());
+    std::uint8_t best_order[SIXES_LETTERS];
+    std::memcpy(best_order, letters, SIXES_LETTERS);
+    std::sort(letters, letters + SIXES_LETTERS);
+    do {
+        const std::int32_t score = score_arrangement(climb, letters, plain.get());
+        if (score > best) {
+            best = score;
+            std::memcpy(best_order, letters, SIXES_LETTERS);
+        }
+    } while (std::next_permutation(letters, letters + SIXES_LETTERS));
+    for (int place = 0; place < SIXES_LETTERS; ++place) alphabet[place] = static_cast<std::uint8_t>('A' + best_order[place]);
+    return best;
+}
+
+// The best key the climbs find for one setting, starting from `alphabet`.
+FullKey best_key_for_setting(IncrementalClimb& climb, const MachineSettings& settings, const std::uint8_t* alphabet) {
+    FullKey key;
+    key.settings = settings;
+    std::memcpy(key.alphabet, alphabet, ALPHABET_LETTERS);
+    set_incremental_settings(climb, settings);
+    order_sixes_letters(climb, key.alphabet);
+    for (;;) {
+        key.score = climb_to_top(climb, key.alphabet, 0);
+        if (order_sixes_letters(climb, key.alphabet) <= key.score) return key;
+    }
+}
+
+int& switch_start(MachineSettings& settings, int which) {
+    return which == 0 ? settings.sixes_start : settings.twenties_start[which - 1];
+}
+
+}  // namespace
+
+void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
+                const std::atomic<bool>* stop) {
+    auto climb = std::make_unique<IncrementalClimb>();
+    prepare_incremental_climb(*climb, ciphertext.letters, ciphertext.n, trigrams);
+    // Climbing under a wrong start position can spoil letters that were right; every other
+    // setting is therefore also climbed from the letters as found.
+    std::uint8_t found[ALPHABET_LETTERS];
+    std::memcpy(found, key.alphabet, ALPHABET_LETTERS);
+    FullKey best = best_key_for_setting(*climb, key.settings, found);
+
+    // Each round weighs every single change of a start position against the same key and
+    // takes the best; taking the first gain instead could move a right switch before the
+    // wrong one is found.
+    for (bool improved = true; improved && !stop_requested(stop);) {
+        improved = false;
+        const FullKey base = best;
+        for (int which = 0; which < 1 + TWENTIES_SWITCHES && !stop_requested(stop); ++which) {
+            for (int position = 0; position < SWITCH_POSITIONS; ++position) {
+                MachineSettings settings = base.settings;
+                if (position == switch_start(settings, which)) continue;
+                switch_start(settings, which) = position;
+                for (const std::uint8_t* start : {static_cast<const std::uint8_t*>(base.alphabet),
+                                                  static_cast<const std::uint8_t*>(found)}) {
+                    const FullKey trial = best_key_for_setting(*climb, settings, start);
+                    if (trial.score > best.score) {
+                        best = trial;
+                        improved = true;
+                    }
+                }
+            }
+        }
+    }
+    key = best;
+}
+
+void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams, int threads,
+                 const std::atomic<bool>* stop) {
+    const int count = static_cast<int>(keys.size());
+    share_out(count, std::min(thread_count(threads), count),
+              [&](int k, int) { refine_key(keys[static_cast<std::size_t>(k)], ciphertext, trigrams, stop); });
+}
+
+}  // namespace purple

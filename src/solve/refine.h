@@ -1,0 +1,25 @@
+// Refinement of a whole key found by the attacks: hill climbing over every exchange of two
+// letters (within the sixes set, within the twenties set and across them, which mends a
+// sixes set that holds one wrong letter) and over the start position of each switch.
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "attacks/intake.h"
+#include "solve/key.h"
+#include "stats/ngram.h"
+
+namespace purple {
+
+// Improves `key` in place under trigram scoring of the whole decipherment, keeping only
+// strictly better keys, until neither an exchange nor another start position of a single
+// switch helps. Sets key.score. Gives up early, with the best key so far, when `stop` is set.
+void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
+                const std::atomic<bool>* stop = nullptr);
+
+// refine_key for several keys side by side on `threads` threads (0: one per core).
+void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams, int threads,
+                 const std::atomic<bool>* stop = nullptr);
+
+}  // namespace purple

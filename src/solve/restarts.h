@@ -1,0 +1,38 @@
+// A second search of the twenties letters and start positions for one sixes candidate, used
+// when the twenties attack's records do not lead to readable text. The attack starts every
+// combination from the same letters and changes only three of them between climbs, so at the
+// right combination it can stay caught below the key. Here every combination gets climbs from
+// letters in a fresh random order, each climb repeated until it stops improving.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+
+#include "attacks/intake.h"
+#include "solve/key.h"
+#include "solve/sixes_stage.h"
+#include "stats/ngram.h"
+
+namespace purple {
+
+struct RestartSearch {
+    const Ciphertext* ciphertext = nullptr;
+    const NgramTable* trigrams = nullptr;
+    SixesCandidate candidate;
+    int switch1_from = 1;             // first start position of twenties switch 1 (1-based)
+    int rounds = 16;                  // climbs per combination and motion, at most
+    int threads = 0;                  // 0: one per core
+    std::int32_t good_enough = 0;     // a key scoring this ends the search
+    const std::atomic<bool>* stop = nullptr;
+    int progress_seconds = 10;
+};
+
+// Runs the rounds in turn; within a round, switch-1 positions in increasing order and the six
+// motions for each. Ends after the sweep (one switch-1 position, one motion) in which a key
+// reaches `good_enough`, or when `stop` is set. Prints a progress line every
+// `progress_seconds`. Returns the best key found, with its score; deterministic for any
+// number of threads.
+FullKey run_restart_search(const RestartSearch& search, std::FILE* console);
+
+}  // namespace purple

@@ -1,0 +1,101 @@
+#include "solve/sixes_stage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "solve/sixes_likelihood.h"
+#include "attacks/sixes_positions.h"
+#include "stats/ngram.h"
+
+namespace purple {
+
+namespace {
+
+bool same_candidate(const SixesCandidate& a, const SixesCandidate& b) {
+    return a.position == b.position && same_sixes_letters(a.sixes, b.sixes);
+}
+
+}  // namespace
+
+bool same_sixes_letters(const std::uint8_t* a, const std::uint8_t* b) {
+    std::uint8_t sorted_a[SIXES_LETTERS], sorted_b[SIXES_LETTERS];
+    std::copy(a, a + SIXES_LETTERS, sorted_a);
+    std::copy(b, b + SIXES_LETTERS, sorted_b);
+    std::sort(sorted_a, sorted_a + SIXES_LETTERS);
+    std::sort(sorted_b, sorted_b + SIXES_LETTERS);
+    return std::equal(sorted_a, sorted_a + SIXES_LETTERS, sorted_b);
+}
+
+std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClimbs>& climbs, int first_position,
+                                                  int count) {
+    std::vector<SixesCandidate> all;
+    for (std::size_t p = 0; p < climbs.size(); ++p) {
+        for (int retry = 0; retry < SIXES_RETRIES; ++retry) {
+            SixesCandidate candidate;
+            std::memcpy(candidate.sixes, climbs[p].sixes[retry], SIXES_LETTERS);
+            candidate.position = first_position + static_cast<int>(p);
+            candidate.score = climbs[p].score[retry];
+            all.push_back(candidate);
+        }
+    }
+    // Stable: among equal scores the run's first climb leads, as in the run's report.
+    std::stable_sort(all.begin(), all.end(),
+                     [](const SixesCandidate& a, const SixesCandidate& b) { return a.score > b.score; });
+    std::vector<SixesCandidate> picked;
+    for (const SixesCandidate& candidate : all) {
+        if (static_cast<int>(picked.size()) == count) break;
+        bool repeated = false;
+        for (const SixesCandidate& earlier : picked) repeated = repeated || same_candidate(earlier, candidate);
+        if (!repeated) picked.push_back(candidate);
+    }
+    return picked;
+}
+
+std::vector<SixesCandidate> merge_sixes_candidates(const std::vector<SixesCandidate>& first,
+                                                   const std::vector<SixesCandidate>& second, int count) {
+    std::vector<SixesCandidate> merged;
+    auto take = [&](const SixesCandidate& candidate) {
+        if (static_cast<int>(merged.size()) == count) return;
+        for (const SixesCandidate& earlier : merged)
+            if (same_candidate(earlier, candidate)) return;
+        merged.push_back(candidate);
+    };
+    for (std::size_t k = 0; k < std::max(first.size(), second.size()); ++k) {
+        if (k < first.size()) take(first[k]);
+        if (k < second.size()) take(second[k]);
+    }
+    return merged;
+}
+
+bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
+                     std::FILE* console) {
+    std::fprintf(console, "Sixes hillclimb. Switch range %d to %d\n\n", 1, LAST_SIXES_POSITION);
+    RandomSource random;
+    seed_random_source(random, SIXES_SEED);
+    next_random_index(random, ALPHABET_LETTERS);
+
+    NgramTable table;
+    if (!build_ngram_table(stage.source_path, NgramForm::bigram, stage.statistics_path.c_str(), table, console))
+        return false;
+    std::FILE* cipher = sixes_intake(stage.cipher_path, stage.report_path.c_str(), stage.source_path, ciphertext, console);
+    if (!cipher) return false;
+    std::fclose(cipher);
+
+    std::int32_t high_score = 0;
+    std::vector<PositionClimbs> climbs;
+    climb_sixes_positions_parallel(ciphertext, table, 0, LAST_SIXES_POSITION - 1, random, stage.report_path.c_str(),
+                                   high_score, console, stage.threads, &climbs);
+    const std::vector<SixesCandidate> attack = pick_sixes_candidates(climbs, 1, stage.candidates);
+    PairModel model;
+    if (!build_pair_model(stage.source_path, model)) {
+        candidates = attack;
+        return true;
+    }
+    const std::vector<SixesCandidate> likely =
+        likely_sixes_candidates(model, ciphertext, climbs, stage.candidates, stage.threads);
+    candidates = merge_sixes_candidates(likely, attack, stage.candidates);
+    return true;
+}
+
+}  // namespace purple

@@ -1,0 +1,43 @@
+// The whole solve: sixes stage, twenties stage and refinement for each sixes candidate in
+// turn until a key reads as text, then the solution file.
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+namespace purple {
+
+constexpr int SOLVE_STOPPED_STATUS = 130;
+
+struct SolveSettings {
+    std::string cipher_path;
+    std::string source_path;
+    std::string output_folder;  // empty: the cipher file's folder
+    int threads = 0;            // 0: one per core
+    int switch1_from = 1;       // first start position of twenties switch 1 searched
+    int candidates = 3;         // sixes candidates kept for the twenties stage
+    int progress_seconds = 10;
+};
+
+// Where the solve writes. Report names start with the cipher file's name cut at its first '.'.
+struct SolvePaths {
+    std::string folder;
+    std::string name;
+    std::string sixes_report;   // <name>_6.txt
+    std::string bigram_stats;   // bicount.TXT
+    std::string trigram_stats;  // tricount.TXT
+    std::string solution;       // <name>_solution.txt
+};
+
+SolvePaths solve_paths(const SolveSettings& settings);
+
+// <name>_20_m132.txt for the first candidate (0), <name>_20_m132_c2.txt for the second, ...
+std::string twenties_report_path(const SolvePaths& paths, int candidate, int motion_index);
+
+// Runs the solve, printing its progress to `console`. Returns 0 after a solve (the solution
+// file says whether the plaintext reads as text), 1 when a file cannot be read or written,
+// SOLVE_STOPPED_STATUS when `stop` was set (the files then hold the best results so far).
+int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, std::FILE* console);
+
+}  // namespace purple

@@ -1,0 +1,84 @@
+// The restart search: random-start climbs over the combinations of start positions.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "solve/restarts.h"
+#include "solve/solution.h"
+#include "support/cipher_file.h"
+#include "support/program_run.h"
+
+using namespace purple;
+
+namespace {
+
+class RestartSearchTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ScratchFolder folder;
+        trigrams_ = new NgramTable;
+        ASSERT_TRUE(build_ngram_table(example_path("sample_english.txt").c_str(), NgramForm::trigram,
+                                      (folder.path / "tricount.TXT").c_str(), *trigrams_, stderr));
+        ciphertext_ = read_cipher_file(fixture_path("solve/restart_cipher.txt")).release();
+    }
+    static void TearDownTestSuite() {
+        delete trigrams_;
+        delete ciphertext_;
+    }
+
+    // The search for the fixture's sixes letters, switch 1 from 25 (where its key starts).
+    static RestartSearch search(int threads) {
+        RestartSearch made;
+        made.ciphertext = ciphertext_;
+        made.trigrams = trigrams_;
+        std::memcpy(made.candidate.sixes, "VCXMTP", SIXES_LETTERS);
+        made.candidate.position = 18;
+        made.switch1_from = 25;
+        made.threads = threads;
+        made.good_enough = readable_score(source_score_per_group(example_path("sample_english.txt").c_str(), *trigrams_),
+                                          ciphertext_->n);
+        made.progress_seconds = 1000;
+        return made;
+    }
+
+    static NgramTable* trigrams_;
+    static Ciphertext* ciphertext_;
+};
+
+NgramTable* RestartSearchTest::trigrams_ = nullptr;
+Ciphertext* RestartSearchTest::ciphertext_ = nullptr;
+
+std::string twenties_of(const FullKey& key) {
+    return std::string(reinterpret_cast<const char*>(key.alphabet + SIXES_LETTERS), TWENTIES_LETTERS);
+}
+
+TEST_F(RestartSearchTest, FindsTheKeyTheSameWayOnAnyNumberOfThreads) {
+    const RestartSearch two_threads = search(2);
+    const FullKey found = run_restart_search(two_threads, stderr);
+    EXPECT_GE(found.score, two_threads.good_enough);
+    EXPECT_EQ(twenties_of(found), "KWRJZSAFDBGOEUIQLHNY");
+    EXPECT_EQ(found.settings.sixes_start, 17);
+    EXPECT_EQ(found.settings.twenties_start[0], 24);
+    EXPECT_EQ(found.settings.twenties_start[1], 18);
+    EXPECT_EQ(found.settings.twenties_start[2], 3);
+    EXPECT_EQ(motion_digits(found.settings.motion), "123");
+
+    const FullKey again = run_restart_search(search(1), stderr);
+    EXPECT_EQ(twenties_of(again), twenties_of(found));
+    EXPECT_EQ(again.score, found.score);
+}
+
+TEST_F(RestartSearchTest, StopsWhenAskedWithTheSixesLettersAsGiven) {
+    RestartSearch stopped = search(2);
+    const std::atomic<bool> stop{true};
+    stopped.stop = &stop;
+    const FullKey key = run_restart_search(stopped, stderr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.alphabet), SIXES_LETTERS), "VCXMTP");
+    EXPECT_EQ(key.settings.sixes_start, 17);
+}
+
+}  // namespace
