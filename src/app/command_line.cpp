@@ -176,7 +176,7 @@ int run_command_line(int argc, const char* const* argv, std::FILE* console) {
     if (options.sixes_attack) {
         if (!outputs_spare_inputs(options, console)) return 1;
         return run_sixes_climb(options.cipher_path, options.report_path, options.source_path, options.sixes_position,
-                               LAST_SIXES_POSITION, console);
+                               LAST_SIXES_POSITION, console_reporter(console));
     }
     Motion motion;
     if (!validate_motion(options.motion_text, motion)) {
@@ -190,7 +190,7 @@ int run_command_line(int argc, const char* const* argv, std::FILE* console) {
     if (!outputs_spare_inputs(options, console)) return 1;
     std::fprintf(console, "out file: %s\n", options.report_path);
     return run_twenties_climb(options.cipher_path, options.report_path, options.source_path, options.sixes_text,
-                              options.sixes_position, options.twenties_position, motion, console);
+                              options.sixes_position, options.twenties_position, motion, console_reporter(console));
 }
 
 }  // namespace purple

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     catch_stop_signals();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows at once, also through a pipe
-    const int status = purple::run_solve(options.settings, stop_requested, stdout);
+    const int status = purple::run_solve(options.settings, stop_requested, purple::console_reporter(stdout));
     std::fflush(stdout);
     return status;
 }

@@ -63,47 +63,52 @@ void sort_letter_counts(const LetterCounts& counts, char letters[ALPHABET_LETTER
     }
 }
 
-std::FILE* sixes_intake(const char* cipher_path, const char* report_path, const char* source_path,
-                        Ciphertext& ciphertext, std::FILE* console) {
+bool sixes_intake(const char* cipher_path, const char* report_path, const char* source_path, Ciphertext& ciphertext,
+                  const Reporter& reporter) {
     std::FILE* cipher = open_input_file(cipher_path);
     if (!cipher) {
-        std::fputs("Cannot open cipher file\n", console);
-        return nullptr;
+        say(reporter, "Cannot open cipher file\n");
+        return false;
     }
     std::FILE* report = std::fopen(report_path, "w+");
     if (!report) {
         std::fclose(cipher);
-        std::fputs("Cannot open output file\n", console);
-        return nullptr;
+        say(reporter, "Cannot open output file\n");
+        return false;
     }
     write_report_head(report, cipher_path, source_path);
     LetterCounts counts;
     read_ciphertext(cipher, ciphertext, &counts);
+    std::fclose(cipher);
     write_letter_counts(report, counts);
     std::fclose(report);
-    std::fprintf(console, "%ld cipher characters read.\n\n", static_cast<long>(ciphertext.n));
-    return cipher;
+    say(reporter, "%ld cipher characters read.\n\n", static_cast<long>(ciphertext.n));
+    return true;
 }
 
 bool twenties_intake(const char* cipher_path, const char* report_path, const char* source_path,
-                     Ciphertext& ciphertext, std::FILE* console) {
+                     Ciphertext& ciphertext, const Reporter& reporter) {
     std::FILE* cipher = open_input_file(cipher_path);
     if (!cipher) {
-        std::fputs("Cannot open input file\n", console);
+        say(reporter, "Cannot open input file\n");
         return false;
     }
-    std::FILE* report = std::fopen(report_path, "w+");
-    if (!report) {
+    if (!write_report_head(report_path, cipher_path, source_path)) {
         std::fclose(cipher);
-        std::fputs("Cannot open output file\n", console);
+        say(reporter, "Cannot open output file\n");
         return false;
     }
-    write_report_head(report, cipher_path, source_path);
-    std::fclose(report);
     read_ciphertext(cipher, ciphertext, nullptr);
     std::fclose(cipher);
-    std::fprintf(console, "%ld cipher characters read.\n\n", static_cast<long>(ciphertext.n));
+    say(reporter, "%ld cipher characters read.\n\n", static_cast<long>(ciphertext.n));
     return true;
+}
+
+bool write_report_head(const char* report_path, const char* cipher_path, const char* source_path) {
+    std::FILE* report = std::fopen(report_path, "w+");
+    if (!report) return false;
+    write_report_head(report, cipher_path, source_path);
+    return std::fclose(report) == 0;
 }
 
 bool append_sixes_record(const char* report_path, std::int32_t score, int sixes_position_1based,

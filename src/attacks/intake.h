@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/reporter.h"
 #include "machine/machine.h"
 
 namespace purple {
@@ -29,15 +30,17 @@ void read_ciphertext(std::FILE* cipher_stream, Ciphertext& ciphertext, LetterCou
 // Letters in ascending order of count, equal counts alphabetical (a stable insertion sort).
 void sort_letter_counts(const LetterCounts& counts, char letters[ALPHABET_LETTERS], std::int32_t sorted[ALPHABET_LETTERS]);
 
-// Opens the cipher file, writes the report head and the letter-count block, reads the
-// ciphertext and leaves the cipher stream open for the caller to close. Returns nullptr
-// after printing its message when a file cannot be opened.
-std::FILE* sixes_intake(const char* cipher_path, const char* report_path, const char* source_path,
-                        Ciphertext& ciphertext, std::FILE* console);
+// Opens the cipher file, writes the report head and the letter-count block and reads the
+// ciphertext. False after reporting its message when a file cannot be opened.
+bool sixes_intake(const char* cipher_path, const char* report_path, const char* source_path, Ciphertext& ciphertext,
+                  const Reporter& reporter);
 
-// The same for the twenties attack: head only, both files closed. False after its message.
+// The same for the twenties attack: head only. False after its message.
 bool twenties_intake(const char* cipher_path, const char* report_path, const char* source_path,
-                     Ciphertext& ciphertext, std::FILE* console);
+                     Ciphertext& ciphertext, const Reporter& reporter);
+
+// Writes a new report holding just the head that names the two inputs. False when it cannot.
+bool write_report_head(const char* report_path, const char* cipher_path, const char* source_path);
 
 // Append one new-best record and close the report again. False when the report cannot be opened.
 bool append_sixes_record(const char* report_path, std::int32_t score, int sixes_position_1based,

@@ -3,9 +3,10 @@
 #include <cstring>
 #include <memory>
 
+#include "attacks/statistics.h"
 #include "engine/incremental_climb.h"
 #include "engine/perturb.h"
-#include "attacks/sixes_positions.h"
+#include "engine/thread_pool.h"
 
 namespace purple {
 
@@ -73,47 +74,74 @@ void climb_sixes_position(const Ciphertext& ciphertext, const NgramTable& table,
 }
 
 void report_position_climbs(const char* report_path, int sixes_start, const PositionClimbs& climbs,
-                            std::int32_t& high_score, std::FILE* console) {
+                            std::int32_t& high_score, const Reporter& reporter) {
     for (int retry = 0; retry < SIXES_RETRIES; ++retry) {
         const std::int32_t score = climbs.score[retry];
         if (score <= high_score) continue;
         high_score = score;
         char letters[SIXES_LETTERS + 1] = {};
         std::memcpy(letters, climbs.sixes[retry], SIXES_LETTERS);
-        std::fprintf(console, "Six posn: %d  Score: %ld %s Retry #: %d\n", sixes_start + 1, static_cast<long>(score),
-                     letters, retry);
+        say(reporter, "Six posn: %d  Score: %ld %s Retry #: %d\n", sixes_start + 1, static_cast<long>(score), letters,
+            retry);
         if (!append_sixes_record(report_path, score, sixes_start + 1, climbs.sixes[retry]))
-            std::fputs(RECORD_WRITE_FAILED, console);
+            say(reporter, "%s", RECORD_WRITE_FAILED);
+        report_record(reporter, score);
     }
 }
 
+void climb_sixes_positions(const Ciphertext& ciphertext, const NgramTable& table, int first, int last,
+                           RandomSource& random, const char* report_path, std::int32_t& high_score,
+                           const Reporter& reporter, int threads, std::vector<PositionClimbs>* all_climbs) {
+    const int positions = last - first + 1;
+    if (positions <= 0) return;
+    // Where each position starts in the random sequence.
+    std::vector<RandomSource> starts(static_cast<std::size_t>(positions));
+    for (RandomSource& start : starts) {
+        start = random;
+        for (int draw = 0; draw < SIXES_DRAWS_PER_POSITION; ++draw) next_random_index(random, ALPHABET_LETTERS);
+    }
+    std::vector<PositionClimbs> results(static_cast<std::size_t>(positions));
+    InOrder in_order;
+    in_order.deliver = [&](int k) {
+        report_position_climbs(report_path, first + k, results[static_cast<std::size_t>(k)], high_score, reporter);
+    };
+    parallel_for_in_order(
+        positions, threads,
+        [&](int k, int) {
+            climb_sixes_position(ciphertext, table, first + k, starts[static_cast<std::size_t>(k)], SearchEngine::fast,
+                                 results[static_cast<std::size_t>(k)]);
+        },
+        in_order);
+    if (all_climbs) *all_climbs = std::move(results);
+}
+
 int run_sixes_climb(const char* cipher_path, const char* report_path, const char* source_path, int first_position,
-                    int last_position, std::FILE* console, SearchEngine engine) {
-    std::fprintf(console, "Sixes hillclimb. Switch range %d to %d\n\n", first_position, last_position);
+                    int last_position, const Reporter& reporter, SearchEngine engine) {
+    say(reporter, "Sixes hillclimb. Switch range %d to %d\n\n", first_position, last_position);
     RandomSource random;
     seed_random_source(random, SIXES_SEED);
     next_random_index(random, ALPHABET_LETTERS);
 
     NgramTable table;
-    if (!build_bigram_table(source_path, table, console)) return 1;
+    if (!build_statistics_from_file(source_path, NgramForm::bigram, statistics_file_name(NgramForm::bigram), table,
+                                    reporter))
+        return 1;
 
     Ciphertext ciphertext;
-    std::FILE* cipher = sixes_intake(cipher_path, report_path, source_path, ciphertext, console);
-    if (!cipher) return 0;
+    if (!sixes_intake(cipher_path, report_path, source_path, ciphertext, reporter)) return 0;
 
     std::int32_t high_score = 0;
     if (engine == SearchEngine::plain) {
         for (int p = first_position - 1; p <= last_position - 1; ++p) {
             PositionClimbs climbs;
             climb_sixes_position(ciphertext, table, p, random, engine, climbs);
-            report_position_climbs(report_path, p, climbs, high_score, console);
+            report_position_climbs(report_path, p, climbs, high_score, reporter);
         }
     } else {
-        climb_sixes_positions_parallel(ciphertext, table, first_position - 1, last_position - 1, random, report_path,
-                                       high_score, console);
+        climb_sixes_positions(ciphertext, table, first_position - 1, last_position - 1, random, report_path,
+                              high_score, reporter);
     }
-    std::fputs("\njob done!\n", console);
-    std::fclose(cipher);
+    say(reporter, "\njob done!\n");
     return 0;
 }
 

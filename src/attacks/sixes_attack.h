@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <vector>
 
-#include "machine/machine.h"
 #include "attacks/intake.h"
 #include "engine/random_source.h"
+#include "engine/reporter.h"
+#include "machine/machine.h"
 #include "stats/ngram.h"
 
 namespace purple {
@@ -48,11 +49,22 @@ void climb_sixes_position(const Ciphertext& ciphertext, const NgramTable& table,
 
 // Prints and records every climb of a position that beats the high score, in climb order.
 void report_position_climbs(const char* report_path, int sixes_start, const PositionClimbs& climbs,
-                            std::int32_t& high_score, std::FILE* console);
+                            std::int32_t& high_score, const Reporter& reporter);
+
+// Climbs positions first..last (0-based) with the fast engine, side by side on `threads` threads
+// (0: one per core). `random` is the source as the first position would find it; every position
+// spends exactly 240 draws, so each one starts from a known point of the sequence. Each
+// position's lines and records are written as soon as every earlier position is done, exactly
+// as a sequential run writes them. `random` ends as a sequential run would leave it. When
+// `all_climbs` is given, it receives the climbs of every position in position order.
+void climb_sixes_positions(const Ciphertext& ciphertext, const NgramTable& table, int first, int last,
+                           RandomSource& random, const char* report_path, std::int32_t& high_score,
+                           const Reporter& reporter, int threads = 0,
+                           std::vector<PositionClimbs>* all_climbs = nullptr);
 
 // Runs the attack over sixes positions first..last (1-based). Returns the exit status:
 // 1 when the statistics cannot be built, otherwise 0 (also when a file cannot be opened).
 int run_sixes_climb(const char* cipher_path, const char* report_path, const char* source_path, int first_position,
-                    int last_position, std::FILE* console, SearchEngine engine = SearchEngine::fast);
+                    int last_position, const Reporter& reporter, SearchEngine engine = SearchEngine::fast);
 
 }  // namespace purple

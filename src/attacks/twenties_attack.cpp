@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "attacks/statistics.h"
 #include "engine/incremental_climb.h"
 #include "engine/perturb.h"
 
@@ -63,8 +64,9 @@ int run_twenties_combination(TwentiesRun& run, const char* sixes_text, std::int3
             const int positions[TWENTIES_SWITCHES] = {start[0] + 1, start[1] + 1, start[2] + 1};
             if (!append_twenties_record(run.report_path, score, run.motion, search.letters.sixes, search.letters.twenties,
                                         restart, run.sixes_position, positions))
-                std::fputs(RECORD_WRITE_FAILED, run.console);
-            std::fprintf(run.console, "new high score %ld\n", static_cast<long>(score));
+                say(run.reporter, "%s", RECORD_WRITE_FAILED);
+            say(run.reporter, "new high score %ld\n", static_cast<long>(score));
+            report_record(run.reporter, score);
         }
         if (stale == STALE_LIMIT) return restart + 1;
         perturb_letters(random, search.letters.twenties, TWENTIES_LETTERS);
@@ -89,12 +91,12 @@ std::int32_t plain_twenties_pass(TwentiesSearch& search, std::int32_t cipher_let
 }
 
 void prepare_twenties_run(TwentiesRun& run, const Ciphertext& ciphertext, const NgramTable& table,
-                          const char* report_path, int sixes_position, const Motion& motion, std::FILE* console,
-                          SearchEngine engine) {
+                          const char* report_path, int sixes_position, const Motion& motion,
+                          const Reporter& reporter, SearchEngine engine) {
     run.report_path = report_path;
     run.sixes_position = sixes_position;
     run.motion = motion;
-    run.console = console;
+    run.reporter = reporter;
     run.engine = engine;
     run.best = TwentiesRecord{};
     run.search = std::make_unique<TwentiesSearch>();
@@ -109,24 +111,26 @@ void prepare_twenties_run(TwentiesRun& run, const Ciphertext& ciphertext, const 
 
 int run_twenties_climb(const char* cipher_path, const char* report_path, const char* source_path,
                        const char* sixes_text, int sixes_position, int twenties_position, const Motion& motion,
-                       std::FILE* console, SearchEngine engine) {
-    std::fprintf(console, "Twenties hillclimb. Motion: %d%d%d\n\n", motion.fast + 1, motion.medium + 1, motion.slow + 1);
+                       const Reporter& reporter, SearchEngine engine) {
+    say(reporter, "Twenties hillclimb. Motion: %d%d%d\n\n", motion.fast + 1, motion.medium + 1, motion.slow + 1);
     RandomSource random;
     seed_random_source(random, TWENTIES_SEED);
     next_random_index(random, ALPHABET_LETTERS);
 
     NgramTable table;
-    if (!build_trigram_table(source_path, table, console)) return 1;
+    if (!build_statistics_from_file(source_path, NgramForm::trigram, statistics_file_name(NgramForm::trigram), table,
+                                    reporter))
+        return 1;
 
     Ciphertext ciphertext;
-    if (!twenties_intake(cipher_path, report_path, source_path, ciphertext, console)) return 0;
+    if (!twenties_intake(cipher_path, report_path, source_path, ciphertext, reporter)) return 0;
 
     TwentiesRun run;
-    prepare_twenties_run(run, ciphertext, table, report_path, sixes_position, motion, console, engine);
+    prepare_twenties_run(run, ciphertext, table, report_path, sixes_position, motion, reporter, engine);
 
     for (int first = twenties_position - 1; first < SWITCH_POSITIONS; ++first) {
         for (int second = 0; second < SWITCH_POSITIONS; ++second) {
-            std::fprintf(console, "motion %d%d%d  twenties: %02d %02d %02d  (%ld)\n", motion.fast + 1, motion.medium + 1,
+            say(reporter, "motion %d%d%d  twenties: %02d %02d %02d  (%ld)\n", motion.fast + 1, motion.medium + 1,
                          motion.slow + 1, first + 1, second + 1, 1, static_cast<long>(run.best.score));
             for (int third = 0; third < SWITCH_POSITIONS; ++third) {
                 const int start[TWENTIES_SWITCHES] = {first, second, third};
@@ -134,7 +138,7 @@ int run_twenties_climb(const char* cipher_path, const char* report_path, const c
             }
         }
     }
-    std::fputs("\njob done!\n", console);
+    say(reporter, "\njob done!\n");
     return 0;
 }
 

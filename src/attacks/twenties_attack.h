@@ -3,14 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 
-#include "machine/machine.h"
-#include "engine/incremental_climb.h"
 #include "attacks/intake.h"
-#include "engine/random_source.h"
 #include "attacks/sixes_attack.h"
+#include "engine/incremental_climb.h"
+#include "engine/random_source.h"
+#include "engine/reporter.h"
+#include "machine/machine.h"
 #include "stats/ngram.h"
 
 namespace purple {
@@ -44,7 +44,7 @@ struct TwentiesRun {
     const char* report_path = nullptr;
     int sixes_position = 1;  // 1-based
     Motion motion;
-    std::FILE* console = nullptr;
+    Reporter reporter;  // console lines; record() after each new best, once run.best holds it
     SearchEngine engine = SearchEngine::fast;
     TwentiesRecord best;  // the last record written; its score is the run's high score
     std::unique_ptr<TwentiesSearch> search;   // letters and settings; the plain engine's buffers
@@ -52,8 +52,8 @@ struct TwentiesRun {
 };
 
 void prepare_twenties_run(TwentiesRun& run, const Ciphertext& ciphertext, const NgramTable& table,
-                          const char* report_path, int sixes_position, const Motion& motion, std::FILE* console,
-                          SearchEngine engine);
+                          const char* report_path, int sixes_position, const Motion& motion,
+                          const Reporter& reporter, SearchEngine engine);
 
 // Up to 50 climbs at one combination of start positions (0-based), each followed by a random
 // change, ending early (without that change) when 16 climbs in a row do not beat the
@@ -65,6 +65,6 @@ int run_twenties_combination(TwentiesRun& run, const char* sixes_text, std::int3
 // and clamped. Returns the exit status as run_sixes_climb does.
 int run_twenties_climb(const char* cipher_path, const char* report_path, const char* source_path,
                        const char* sixes_text, int sixes_position, int twenties_position, const Motion& motion,
-                       std::FILE* console, SearchEngine engine = SearchEngine::fast);
+                       const Reporter& reporter, SearchEngine engine = SearchEngine::fast);
 
 }  // namespace purple

@@ -38,4 +38,13 @@ std::string twenties_progress_lines(const MotionOutcome outcomes[MOTION_COUNT], 
            "): " + decipher_key(key, ciphertext, PREVIEW_LETTERS) + "\n";
 }
 
+std::string restart_progress_lines(int round, int rounds, int sweeps_done, int sweeps, double elapsed_seconds,
+                                   const FullKey& best, const Ciphertext& ciphertext) {
+    const double left = sweeps_done > 0 ? elapsed_seconds / sweeps_done * (sweeps - sweeps_done) : -1;
+    return "[restarts] round " + std::to_string(round) + " of " + std::to_string(rounds) + ", " +
+           std::to_string(sweeps > 0 ? 100 * sweeps_done / sweeps : 0) +
+           "% | time left for all rounds: " + describe_time_left(left) + "\n[restarts] best " +
+           std::to_string(best.score) + " (motion " + motion_digits(best.settings.motion) +
+           "): " + decipher_key(best, ciphertext, PREVIEW_LETTERS) + "\n";
+}
 }  // namespace purple

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "attacks/intake.h"
-#include "solve/twenties_stage.h"
+#include "solve/key.h"
+#include "solve/motions.h"
 
 namespace purple {
 
@@ -17,5 +18,10 @@ std::string describe_time_left(double seconds);
 // the pace so far; then the best record so far with the first 60 letters of its plaintext.
 std::string twenties_progress_lines(const MotionOutcome outcomes[MOTION_COUNT], int combinations_per_motion,
                                     double elapsed_seconds, int sixes_position, const Ciphertext& ciphertext);
+
+// Two lines of the restart search: the round, the share of all sweeps done and the time left;
+// then the best key so far with the first 60 letters of its plaintext.
+std::string restart_progress_lines(int round, int rounds, int sweeps_done, int sweeps, double elapsed_seconds,
+                                   const FullKey& best, const Ciphertext& ciphertext);
 
 }  // namespace purple

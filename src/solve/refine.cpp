@@ -105,7 +105,7 @@ void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& tr
 void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams, int threads,
                  const std::atomic<bool>* stop) {
     const int count = static_cast<int>(keys.size());
-    share_out(count, std::min(thread_count(threads), count),
+    parallel_for(count, std::min(thread_count(threads), count),
               [&](int k, int) { refine_key(keys[static_cast<std::size_t>(k)], ciphertext, trigrams, stop); });
 }
 

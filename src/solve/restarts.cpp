@@ -9,7 +9,7 @@
 #include "engine/fixed_sequence.h"
 #include "engine/incremental_climb.h"
 #include "solve/progress.h"
-#include "solve/twenties_stage.h"
+#include "solve/motions.h"
 #include "engine/thread_pool.h"
 
 namespace purple {
@@ -50,7 +50,7 @@ bool stop_requested(const RestartSearch& search) {
 SweepBest sweep(const RestartSearch& search, const FullKey& start, int round, int motion, int switch1, int threads,
                 std::vector<std::unique_ptr<IncrementalClimb>>& climbs) {
     std::vector<SweepBest> bests(static_cast<std::size_t>(threads));
-    share_out(COMBINATIONS_PER_SWEEP, threads, [&](int c, int w) {
+    parallel_for(COMBINATIONS_PER_SWEEP, threads, [&](int c, int w) {
         if (stop_requested(search)) return;
         SweepBest trial;
         trial.key = start;
@@ -78,7 +78,7 @@ SweepBest sweep(const RestartSearch& search, const FullKey& start, int round, in
 
 }  // namespace
 
-FullKey run_restart_search(const RestartSearch& search, std::FILE* console) {
+FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter) {
     const Ciphertext& ciphertext = *search.ciphertext;
     const int threads = thread_count(search.threads);
     std::vector<std::unique_ptr<IncrementalClimb>> climbs;
@@ -109,13 +109,8 @@ FullKey run_restart_search(const RestartSearch& search, std::FILE* console) {
                 if (std::chrono::duration<double>(now - last_progress).count() >= search.progress_seconds) {
                     last_progress = now;
                     const double elapsed = std::chrono::duration<double>(now - began).count();
-                    std::fprintf(console, "[restarts] round %d of %d, %d%% | time left for all rounds: %s\n", round + 1,
-                                 search.rounds, 100 * done / sweeps,
-                                 describe_time_left(elapsed / done * (sweeps - done)).c_str());
-                    std::fprintf(console, "[restarts] best %ld (motion %s): %s\n", static_cast<long>(best.score),
-                                 motion_digits(best.settings.motion).c_str(),
-                                 decipher_key(best, ciphertext, PREVIEW_LETTERS).c_str());
-                    std::fflush(console);
+                    report_progress(reporter, restart_progress_lines(round + 1, search.rounds, done, sweeps,
+                                                                     elapsed, best, ciphertext));
                 }
             }
         }

@@ -7,11 +7,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 
 #include "attacks/intake.h"
 #include "solve/key.h"
-#include "solve/sixes_stage.h"
+#include "engine/reporter.h"
+#include "solve/candidate.h"
 #include "stats/ngram.h"
 
 namespace purple {
@@ -30,9 +30,9 @@ struct RestartSearch {
 
 // Runs the rounds in turn; within a round, switch-1 positions in increasing order and the six
 // motions for each. Ends after the sweep (one switch-1 position, one motion) in which a key
-// reaches `good_enough`, or when `stop` is set. Prints a progress line every
+// reaches `good_enough`, or when `stop` is set. Reports progress every
 // `progress_seconds`. Returns the best key found, with its score; deterministic for any
 // number of threads.
-FullKey run_restart_search(const RestartSearch& search, std::FILE* console);
+FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter);
 
 }  // namespace purple

@@ -8,7 +8,6 @@
 
 #include "engine/fixed_sequence.h"
 #include "engine/thread_pool.h"
-#include "stats/input_file.h"
 #include "stats/ngram.h"
 
 namespace purple {
@@ -185,24 +184,6 @@ std::vector<Found> search_position(const PairModel& model, const Ciphertext& cip
 
 }  // namespace
 
-bool build_pair_model(const char* source_path, PairModel& model) {
-    std::FILE* source = open_input_file(source_path);
-    if (!source) return false;
-    auto letters = std::make_unique<std::uint8_t[]>(MAX_SOURCE_LETTERS);
-    const int n = read_source_letters(source, letters.get());
-    std::fclose(source);
-    double counts[ALPHABET_LETTERS][ALPHABET_LETTERS] = {};
-    for (int k = 0; k + 1 < n; ++k) counts[letters[k] - 'A'][letters[k + 1] - 'A'] += 1;
-    const double total = (n > 1 ? n - 1 : 0) + 0.5 * ALPHABET_LETTERS * ALPHABET_LETTERS;
-    for (int x = 0; x < ALPHABET_LETTERS; ++x) {
-        for (int y = 0; y < ALPHABET_LETTERS; ++y) {
-            model.probability[x][y] = (counts[x][y] + 0.5) / total;
-            model.log_probability[x][y] = std::log(model.probability[x][y]);
-        }
-    }
-    return true;
-}
-
 double sixes_likelihood(const PairModel& model, const Ciphertext& ciphertext, const std::uint8_t sixes[SIXES_LETTERS],
                         int position) {
     const PositionSearch search = position_search(model, ciphertext, position);
@@ -213,7 +194,7 @@ std::vector<SixesCandidate> likely_sixes_candidates(const PairModel& model, cons
                                                     const std::vector<PositionClimbs>& attack_climbs, int count,
                                                     int threads) {
     std::vector<std::vector<Found>> by_position(SWITCH_POSITIONS);
-    share_out(SWITCH_POSITIONS, threads, [&](int p, int) {
+    parallel_for(SWITCH_POSITIONS, threads, [&](int p, int) {
         const PositionClimbs* attack =
             p < static_cast<int>(attack_climbs.size()) ? &attack_climbs[static_cast<std::size_t>(p)] : nullptr;
         by_position[static_cast<std::size_t>(p)] = search_position(model, ciphertext, p, attack);

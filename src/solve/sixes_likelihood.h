@@ -11,19 +11,10 @@
 
 #include "attacks/intake.h"
 #include "attacks/sixes_attack.h"
-#include "solve/sixes_stage.h"
+#include "solve/candidate.h"
+#include "stats/pair_model.h"
 
 namespace purple {
-
-// Probability of each letter pair in the sample, smoothed so that none is 0.
-struct PairModel {
-    double probability[ALPHABET_LETTERS][ALPHABET_LETTERS];
-    double log_probability[ALPHABET_LETTERS][ALPHABET_LETTERS];
-};
-
-// The pair model of the first MAX_SOURCE_LETTERS letters of `source_path`; false when the
-// file cannot be read.
-bool build_pair_model(const char* source_path, PairModel& model);
 
 // Log likelihood of the ciphertext's decipherment under six letters in contact order at a
 // sixes start position (0-based), the other letters unknown.

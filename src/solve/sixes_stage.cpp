@@ -4,28 +4,12 @@
 #include <cstring>
 #include <memory>
 
+#include "attacks/statistics.h"
 #include "solve/sixes_likelihood.h"
-#include "attacks/sixes_positions.h"
 #include "stats/ngram.h"
+#include "stats/pair_model.h"
 
 namespace purple {
-
-namespace {
-
-bool same_candidate(const SixesCandidate& a, const SixesCandidate& b) {
-    return a.position == b.position && same_sixes_letters(a.sixes, b.sixes);
-}
-
-}  // namespace
-
-bool same_sixes_letters(const std::uint8_t* a, const std::uint8_t* b) {
-    std::uint8_t sorted_a[SIXES_LETTERS], sorted_b[SIXES_LETTERS];
-    std::copy(a, a + SIXES_LETTERS, sorted_a);
-    std::copy(b, b + SIXES_LETTERS, sorted_b);
-    std::sort(sorted_a, sorted_a + SIXES_LETTERS);
-    std::sort(sorted_b, sorted_b + SIXES_LETTERS);
-    return std::equal(sorted_a, sorted_a + SIXES_LETTERS, sorted_b);
-}
 
 std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClimbs>& climbs, int first_position,
                                                   int count) {
@@ -69,31 +53,27 @@ std::vector<SixesCandidate> merge_sixes_candidates(const std::vector<SixesCandid
 }
 
 bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
-                     std::FILE* console) {
-    std::fprintf(console, "Sixes hillclimb. Switch range %d to %d\n\n", 1, LAST_SIXES_POSITION);
+                     const Reporter& reporter) {
+    say(reporter, "Sixes hillclimb. Switch range %d to %d\n\n", 1, LAST_SIXES_POSITION);
     RandomSource random;
     seed_random_source(random, SIXES_SEED);
     next_random_index(random, ALPHABET_LETTERS);
 
     NgramTable table;
-    if (!build_ngram_table(stage.source_path, NgramForm::bigram, stage.statistics_path.c_str(), table, console))
+    if (!build_statistics(*stage.source, NgramForm::bigram, stage.statistics_path.c_str(), table, reporter))
         return false;
-    std::FILE* cipher = sixes_intake(stage.cipher_path, stage.report_path.c_str(), stage.source_path, ciphertext, console);
-    if (!cipher) return false;
-    std::fclose(cipher);
+    if (!sixes_intake(stage.cipher_path, stage.report_path.c_str(), stage.source_path, ciphertext, reporter))
+        return false;
 
     std::int32_t high_score = 0;
     std::vector<PositionClimbs> climbs;
-    climb_sixes_positions_parallel(ciphertext, table, 0, LAST_SIXES_POSITION - 1, random, stage.report_path.c_str(),
-                                   high_score, console, stage.threads, &climbs);
+    climb_sixes_positions(ciphertext, table, 0, LAST_SIXES_POSITION - 1, random, stage.report_path.c_str(), high_score,
+                          reporter, stage.threads, &climbs);
     const std::vector<SixesCandidate> attack = pick_sixes_candidates(climbs, 1, stage.candidates);
-    PairModel model;
-    if (!build_pair_model(stage.source_path, model)) {
-        candidates = attack;
-        return true;
-    }
+    auto model = std::make_unique<PairModel>();
+    build_pair_model(*stage.source, *model);
     const std::vector<SixesCandidate> likely =
-        likely_sixes_candidates(model, ciphertext, climbs, stage.candidates, stage.threads);
+        likely_sixes_candidates(*model, ciphertext, climbs, stage.candidates, stage.threads);
     candidates = merge_sixes_candidates(likely, attack, stage.candidates);
     return true;
 }

@@ -3,27 +3,16 @@
 // for the twenties stage.
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "attacks/intake.h"
 #include "attacks/sixes_attack.h"
+#include "engine/reporter.h"
+#include "solve/candidate.h"
+#include "stats/source_text.h"
 
 namespace purple {
-
-// Six letters in contact order at a sixes start position (1-based), with the bigram score of
-// the sixes attack's climb that found them (0 when the likelihood search found them).
-struct SixesCandidate {
-    std::uint8_t sixes[SIXES_LETTERS] = {};
-    int position = 1;
-    std::int32_t score = 0;
-    bool by_likelihood = false;
-};
-
-// True when the two hold the same six letters, in any order.
-bool same_sixes_letters(const std::uint8_t* a, const std::uint8_t* b);
 
 // The best `count` climbs of the run, best first; of climbs with the same six letters (in any
 // order) at the same position only the best counts, since the refinement reorders letters.
@@ -38,6 +27,7 @@ std::vector<SixesCandidate> merge_sixes_candidates(const std::vector<SixesCandid
 struct SixesStage {
     const char* cipher_path = nullptr;  // as given: the report head names it
     const char* source_path = nullptr;
+    const SourceText* source = nullptr;  // the sample's letters, read once by the solve
     std::string report_path;
     std::string statistics_path;  // where the bigram statistics are written
     int threads = 0;              // 0: one per core
@@ -47,9 +37,9 @@ struct SixesStage {
 // Runs the sixes attack over positions 1-25 with purple-climb's console lines and report,
 // reading the ciphertext on the way, then the likelihood search from its climbs. The
 // candidates alternate between the two, the likelihood search's first: it finds the right
-// letters far more often. False (after a console line) when the statistics cannot
-// be built or a file cannot be opened.
+// letters far more often. False (after a console line) when the statistics file cannot
+// be written or a file cannot be opened.
 bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
-                     std::FILE* console);
+                     const Reporter& reporter);
 
 }  // namespace purple

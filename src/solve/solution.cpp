@@ -2,10 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
-#include <vector>
-
-#include "stats/input_file.h"
 
 namespace purple {
 
@@ -24,17 +20,6 @@ const char* status_text(SolveStatus status) {
 }
 
 }  // namespace
-
-double source_score_per_group(const char* source_path, const NgramTable& trigrams) {
-    std::FILE* source = open_input_file(source_path);
-    if (!source) return -1;
-    std::unique_ptr<std::uint8_t[]> letters(new std::uint8_t[MAX_SOURCE_LETTERS]);
-    const int n = read_source_letters(source, letters.get());
-    std::fclose(source);
-    if (n < 3) return -1;
-    std::vector<std::int32_t> codes(letters.get(), letters.get() + n);
-    return static_cast<double>(score_trigrams(codes.data(), n, trigrams)) / (n - 2);
-}
 
 std::int32_t expected_text_score(double score_per_group, int n) {
     return n < 3 || score_per_group < 0 ? 0 : static_cast<std::int32_t>(score_per_group * (n - 2));

@@ -14,10 +14,6 @@ namespace purple {
 // length would. Wrong keys found by the climbs stay far below it; right ones come close to 1.
 constexpr double READABLE_SHARE = 0.8;
 
-// Trigram score per letter group of the statistics source itself: the yardstick for real
-// text. Negative when the source cannot be read or has fewer than three letters.
-double source_score_per_group(const char* source_path, const NgramTable& trigrams);
-
 // Score that real text of n letters would get.
 std::int32_t expected_text_score(double score_per_group, int n);
 

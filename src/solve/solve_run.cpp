@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "attacks/statistics.h"
 #include "solve/key.h"
 #include "solve/progress.h"
 #include "solve/refine.h"
@@ -13,6 +14,7 @@
 #include "solve/sixes_stage.h"
 #include "solve/solution.h"
 #include "solve/twenties_stage.h"
+#include "stats/source_text.h"
 
 namespace purple {
 
@@ -34,12 +36,12 @@ bool overwrites_input(const std::string& output, const SolveSettings& settings) 
     return false;
 }
 
-bool prepare_folder(const SolvePaths& paths, const SolveSettings& settings, std::FILE* console) {
+bool prepare_folder(const SolvePaths& paths, const SolveSettings& settings, const Reporter& reporter) {
     std::error_code error;
     if (!paths.folder.empty() && !fs::is_directory(paths.folder, error)) {
         fs::create_directories(paths.folder, error);
         if (error) {
-            std::fprintf(console, "Cannot create output folder %s\n", paths.folder.c_str());
+            say(reporter, "Cannot create output folder %s\n", paths.folder.c_str());
             return false;
         }
     }
@@ -48,7 +50,7 @@ bool prepare_folder(const SolvePaths& paths, const SolveSettings& settings, std:
         for (int m = 0; m < MOTION_COUNT; ++m) outputs.push_back(twenties_report_path(paths, candidate, m));
     for (const std::string& output : outputs) {
         if (overwrites_input(output, settings)) {
-            std::fprintf(console, "Output file %s would overwrite an input file\n", output.c_str());
+            say(reporter, "Output file %s would overwrite an input file\n", output.c_str());
             return false;
         }
     }
@@ -60,6 +62,7 @@ struct SolveState {
     const SolveSettings* settings = nullptr;
     SolvePaths paths;
     std::unique_ptr<Ciphertext> ciphertext = std::make_unique<Ciphertext>();
+    SourceText source;  // the statistics sample, read once
     NgramTable trigrams;
     double score_per_group = -1;
     FullKey best;
@@ -72,9 +75,9 @@ bool stopped(const std::atomic<bool>& stop) {
 // One candidate's twenties stage, then the refinement of every motion's best record. Makes
 // the best key of it the state's best when it scores higher.
 void solve_candidate(SolveState& state, const SixesCandidate& candidate, int index, const std::atomic<bool>& stop,
-                     std::FILE* console) {
+                     const Reporter& reporter) {
     const SolveSettings& settings = *state.settings;
-    std::fprintf(console, "\n== twenties stage, candidate %d: %s ==\n", index + 1, candidate_text(candidate).c_str());
+    say(reporter, "\n== twenties stage, candidate %d: %s ==\n", index + 1, candidate_text(candidate).c_str());
     TwentiesStage stage;
     stage.cipher_path = settings.cipher_path.c_str();
     stage.source_path = settings.source_path.c_str();
@@ -86,15 +89,15 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     stage.progress_seconds = settings.progress_seconds;
     for (int m = 0; m < MOTION_COUNT; ++m) stage.report_paths[m] = twenties_report_path(state.paths, index, m);
     MotionOutcome outcomes[MOTION_COUNT];
-    run_twenties_stage(stage, *state.ciphertext, outcomes, console);
+    run_twenties_stage(stage, *state.ciphertext, outcomes, reporter);
 
-    std::fprintf(console, "\n== refinement ==\n");
+    say(reporter, "\n== refinement ==\n");
     std::vector<FullKey> keys;
     std::vector<int> motions;
     for (int m = 0; m < MOTION_COUNT; ++m) {
         if (outcomes[m].failed)
-            std::fprintf(console, "motion %s: cannot open the cipher file or %s\n",
-                         motion_digits(stage_motion(m)).c_str(), stage.report_paths[m].c_str());
+            say(reporter, "motion %s: cannot write %s\n", motion_digits(stage_motion(m)).c_str(),
+                stage.report_paths[m].c_str());
         if (!outcomes[m].has_record) continue;
         keys.push_back(key_from_twenties_record(outcomes[m].best, candidate.position, stage_motion(m)));
         motions.push_back(m);
@@ -107,9 +110,8 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     }
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const MotionOutcome& outcome = outcomes[motions[k]];
-        std::fprintf(console, "motion %s: %s%ld -> %ld\n", motion_digits(stage_motion(motions[k])).c_str(),
-                     outcome.complete ? "" : "(partial) ", static_cast<long>(outcome.best.score),
-                     static_cast<long>(keys[k].score));
+        say(reporter, "motion %s: %s%ld -> %ld\n", motion_digits(stage_motion(motions[k])).c_str(),
+            outcome.complete ? "" : "(partial) ", static_cast<long>(outcome.best.score), static_cast<long>(keys[k].score));
         if (keys[k].score > state.best.score) state.best = keys[k];
     }
 }
@@ -117,9 +119,9 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
 // The restart search for a candidate whose twenties records did not lead to readable text,
 // its best key refined as the records' keys are.
 void search_with_restarts(SolveState& state, const SixesCandidate& candidate, const std::atomic<bool>& stop,
-                          std::FILE* console) {
+                          const Reporter& reporter) {
     const SolveSettings& settings = *state.settings;
-    std::fprintf(console, "\n== restart search, candidate: %s ==\n", candidate_text(candidate).c_str());
+    say(reporter, "\n== restart search, candidate: %s ==\n", candidate_text(candidate).c_str());
     RestartSearch search;
     search.ciphertext = state.ciphertext.get();
     search.trigrams = &state.trigrams;
@@ -129,11 +131,11 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, co
     search.good_enough = readable_score(state.score_per_group, state.ciphertext->n);
     search.stop = &stop;
     search.progress_seconds = settings.progress_seconds;
-    FullKey key = run_restart_search(search, console);
+    FullKey key = run_restart_search(search, reporter);
     const std::int32_t found = key.score;
     if (!stopped(stop)) refine_key(key, *state.ciphertext, state.trigrams, &stop);
-    std::fprintf(console, "restart search: %ld -> %ld (motion %s)\n", static_cast<long>(found),
-                 static_cast<long>(key.score), motion_digits(key.settings.motion).c_str());
+    say(reporter, "restart search: %ld -> %ld (motion %s)\n", static_cast<long>(found), static_cast<long>(key.score),
+        motion_digits(key.settings.motion).c_str());
     if (key.score > state.best.score) state.best = key;
 }
 
@@ -160,51 +162,63 @@ std::string twenties_report_path(const SolvePaths& paths, int candidate, int mot
     return (fs::path(paths.folder) / (name + ".txt")).string();
 }
 
-int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, std::FILE* console) {
-    SolveState state;
-    state.settings = &settings;
-    state.paths = solve_paths(settings);
-    std::fprintf(console, "purple-solve: cipher file %s, stats. file %s, output folder %s\n",
-                 settings.cipher_path.c_str(), settings.source_path.c_str(),
-                 state.paths.folder.empty() ? "." : state.paths.folder.c_str());
-    if (!prepare_folder(state.paths, settings, console)) return 1;
+namespace {
 
-    std::fprintf(console, "\n== sixes stage ==\n");
+// The banner, the output folder and the statistics sample, read once for every stage.
+bool start_solve(SolveState& state, const Reporter& reporter) {
+    const SolveSettings& settings = *state.settings;
+    say(reporter, "purple-solve: cipher file %s, stats. file %s, output folder %s\n", settings.cipher_path.c_str(),
+        settings.source_path.c_str(), state.paths.folder.empty() ? "." : state.paths.folder.c_str());
+    if (!prepare_folder(state.paths, settings, reporter)) return false;
+    return read_attack_source(settings.source_path.c_str(), state.source, reporter);
+}
+
+// The sixes stage and its candidates line. False when it cannot run or finds no letters.
+bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates, const Reporter& reporter) {
+    const SolveSettings& settings = *state.settings;
+    say(reporter, "\n== sixes stage ==\n");
     SixesStage sixes;
     sixes.cipher_path = settings.cipher_path.c_str();
     sixes.source_path = settings.source_path.c_str();
+    sixes.source = &state.source;
     sixes.report_path = state.paths.sixes_report;
     sixes.statistics_path = state.paths.bigram_stats;
     sixes.threads = settings.threads;
     sixes.candidates = settings.candidates;
-    std::vector<SixesCandidate> candidates;
-    if (!run_sixes_stage(sixes, *state.ciphertext, candidates, console)) return 1;
+    if (!run_sixes_stage(sixes, *state.ciphertext, candidates, reporter)) return false;
     if (state.ciphertext->n == 0 || candidates.empty()) {
-        std::fputs("The cipher file holds no letters\n", console);
-        return 1;
+        say(reporter, "The cipher file holds no letters\n");
+        return false;
     }
-    std::fputs("\ncandidates:", console);
+    std::string line = "\ncandidates:";
     for (std::size_t k = 0; k < candidates.size(); ++k)
-        std::fprintf(console, "  %zu. %s (%s)", k + 1, candidate_text(candidates[k]).c_str(),
-                     candidates[k].by_likelihood ? "likelihood"
-                                                 : ("bigram score " + std::to_string(candidates[k].score)).c_str());
-    std::fputs("\n\n", console);
+        line += "  " + std::to_string(k + 1) + ". " + candidate_text(candidates[k]) + " (" +
+                (candidates[k].by_likelihood ? std::string("likelihood")
+                                             : "bigram score " + std::to_string(candidates[k].score)) +
+                ")";
+    say(reporter, "%s\n\n", line.c_str());
+    return true;
+}
 
-    if (!build_ngram_table(settings.source_path.c_str(), NgramForm::trigram, state.paths.trigram_stats.c_str(),
-                           state.trigrams, console))
-        return 1;
-    state.score_per_group = source_score_per_group(settings.source_path.c_str(), state.trigrams);
+// Twenties stage, refinement and, when needed, the restart search for each candidate in turn
+// until a key reads as text.
+void search_candidates(SolveState& state, const std::vector<SixesCandidate>& candidates, const std::atomic<bool>& stop,
+                       const Reporter& reporter) {
     const int n = state.ciphertext->n;
-
     state.best = key_from_sixes_letters(candidates[0].sixes, candidates[0].position);
     state.best.score = score_key(state.best, *state.ciphertext, state.trigrams);
     for (std::size_t k = 0; k < candidates.size() && !stopped(stop); ++k) {
-        solve_candidate(state, candidates[k], static_cast<int>(k), stop, console);
+        solve_candidate(state, candidates[k], static_cast<int>(k), stop, reporter);
         if (reads_as_text(state.best.score, n, state.score_per_group) || stopped(stop)) break;
-        search_with_restarts(state, candidates[k], stop, console);
+        search_with_restarts(state, candidates[k], stop, reporter);
         if (reads_as_text(state.best.score, n, state.score_per_group)) break;
     }
+}
 
+// The verdict, the console summary and the solution file. Returns the exit status.
+int finish_solve(const SolveState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+    const SolveSettings& settings = *state.settings;
+    const int n = state.ciphertext->n;
     Solution solution;
     solution.cipher_path = settings.cipher_path;
     solution.source_path = settings.source_path;
@@ -213,17 +227,33 @@ int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, std:
     solution.status = stopped(stop) ? SolveStatus::stopped
                       : reads_as_text(state.best.score, n, state.score_per_group) ? SolveStatus::solved
                                                                                   : SolveStatus::doubtful;
-    std::fprintf(console, "\nkey: %s\nscore: %ld (real text of this length: about %ld)\nplaintext: %s\n",
-                 key_arguments(state.best).c_str(), static_cast<long>(state.best.score),
-                 static_cast<long>(solution.expected_score),
-                 decipher_key(state.best, *state.ciphertext, PREVIEW_LETTERS).c_str());
+    say(reporter, "\nkey: %s\nscore: %ld (real text of this length: about %ld)\nplaintext: %s\n",
+        key_arguments(state.best).c_str(), static_cast<long>(state.best.score),
+        static_cast<long>(solution.expected_score), decipher_key(state.best, *state.ciphertext, PREVIEW_LETTERS).c_str());
     if (!write_solution(state.paths.solution, solution, *state.ciphertext)) {
-        std::fprintf(console, "Cannot write solution file %s\n", state.paths.solution.c_str());
+        say(reporter, "Cannot write solution file %s\n", state.paths.solution.c_str());
         return 1;
     }
-    std::fprintf(console, "%s: %s\n", solution.status == SolveStatus::stopped ? "stopped; best so far in" : "solution in",
-                 state.paths.solution.c_str());
-    return solution.status == SolveStatus::stopped ? SOLVE_STOPPED_STATUS : 0;
+    const bool was_stopped = solution.status == SolveStatus::stopped;
+    say(reporter, "%s: %s\n", was_stopped ? "stopped; best so far in" : "solution in", state.paths.solution.c_str());
+    return was_stopped ? SOLVE_STOPPED_STATUS : 0;
+}
+
+}  // namespace
+
+int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, const Reporter& reporter) {
+    SolveState state;
+    state.settings = &settings;
+    state.paths = solve_paths(settings);
+    if (!start_solve(state, reporter)) return 1;
+    std::vector<SixesCandidate> candidates;
+    if (!find_candidates(state, candidates, reporter)) return 1;
+    if (!build_statistics(state.source, NgramForm::trigram, state.paths.trigram_stats.c_str(), state.trigrams,
+                          reporter))
+        return 1;
+    state.score_per_group = text_score_per_group(state.source, state.trigrams);
+    search_candidates(state, candidates, stop, reporter);
+    return finish_solve(state, stop, reporter);
 }
 
 }  // namespace purple

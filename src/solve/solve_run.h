@@ -3,8 +3,9 @@
 #pragma once
 
 #include <atomic>
-#include <cstdio>
 #include <string>
+
+#include "engine/reporter.h"
 
 namespace purple {
 
@@ -35,9 +36,9 @@ SolvePaths solve_paths(const SolveSettings& settings);
 // <name>_20_m132.txt for the first candidate (0), <name>_20_m132_c2.txt for the second, ...
 std::string twenties_report_path(const SolvePaths& paths, int candidate, int motion_index);
 
-// Runs the solve, printing its progress to `console`. Returns 0 after a solve (the solution
+// Runs the solve, reporting its progress through `reporter`. Returns 0 after a solve (the solution
 // file says whether the plaintext reads as text), 1 when a file cannot be read or written,
 // SOLVE_STOPPED_STATUS when `stop` was set (the files then hold the best results so far).
-int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, std::FILE* console);
+int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, const Reporter& reporter);
 
 }  // namespace purple

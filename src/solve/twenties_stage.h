@@ -3,20 +3,15 @@
 #pragma once
 
 #include <atomic>
-#include <cstdio>
 #include <string>
 
 #include "attacks/intake.h"
-#include "solve/sixes_stage.h"
-#include "attacks/twenties_attack.h"
+#include "engine/reporter.h"
+#include "solve/candidate.h"
+#include "solve/motions.h"
 #include "stats/ngram.h"
 
 namespace purple {
-
-constexpr int MOTION_COUNT = 6;
-
-// The six motions in the order the stage starts them: 123, 132, 213, 231, 312, 321.
-Motion stage_motion(int index);
 
 struct TwentiesStage {
     const char* cipher_path = nullptr;  // as given: each report head names them
@@ -27,26 +22,15 @@ struct TwentiesStage {
     int threads = 0;       // 0: one per core
     std::string report_paths[MOTION_COUNT];
     const std::atomic<bool>* stop = nullptr;  // checked before every combination
-    int progress_seconds = 10;                // between two progress prints
+    int progress_seconds = 10;                // between two progress reports
 };
 
-// How far one motion's run got and the best record it wrote.
-struct MotionOutcome {
-    bool failed = false;    // its report or the cipher file could not be opened
-    bool complete = false;  // every combination done
-    int combinations = 0;
-    bool has_record = false;
-    TwentiesRecord best;
-};
-
-// Combinations one motion's run goes through from switch-1 position `switch1_from` on.
-int stage_combinations(int switch1_from);
-
-// Runs the six attacks, each exactly as purple-climb runs it with the same cipher path,
-// source path, sixes letters, sixes position, -t and report, except that each reads the
-// prebuilt trigram table and stops early when `stop` is set. Prints progress lines to
-// `console` every `progress_seconds`.
+// Runs the six attacks on the ciphertext the solve holds, each exactly as purple-climb runs it
+// with the same cipher path, source path, sixes letters, sixes position, -t and report, except
+// that each reads the prebuilt trigram table and stops early when `stop` is set. Reports
+// progress every `progress_seconds`; the runs' own console lines are not shown (the reports
+// hold their records).
 void run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext, MotionOutcome outcomes[MOTION_COUNT],
-                        std::FILE* console);
+                        const Reporter& reporter);
 
 }  // namespace purple

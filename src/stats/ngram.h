@@ -1,13 +1,14 @@
-// Bigram and trigram weight tables built from a plaintext sample, and scoring of trial plaintexts.
+// Bigram and trigram weight tables built from the letters of a plaintext sample, the statistics
+// file that lists them, and scoring of trial plaintexts.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
+
+#include "stats/source_text.h"
 
 namespace purple {
 
-constexpr int MAX_SOURCE_LETTERS = 50000;
 constexpr int BIGRAM_ENTRIES = 26 * 26;
 constexpr int TRIGRAM_ENTRIES = 26 * 26 * 26;
 
@@ -23,25 +24,25 @@ struct NgramTable {
 // Weight of a group counted `count` times: 0 for none, else floor(100 * (log2(count) + 1)).
 std::int32_t weight_for_count(std::int64_t count);
 
-// Reads at most MAX_SOURCE_LETTERS ASCII letters, uppercased, from an open stream; returns how many.
-int read_source_letters(std::FILE* source, std::uint8_t* letters);
+// The table of the sample's letters. Groups starting at 0..n-3 (bigrams) or 0..n-4 (trigrams)
+// are counted: the last group is not.
+void build_ngram_table(const SourceText& source, NgramForm form, NgramTable& table);
 
-// Builds the table from the source file, writes "bicount.TXT" / "tricount.TXT" in the
-// working directory and prints progress to `console`. On failure it prints one line
-// and returns false; the caller ends the run with status 1.
-bool build_bigram_table(const char* source_path, NgramTable& table, std::FILE* console);
-bool build_trigram_table(const char* source_path, NgramTable& table, std::FILE* console);
+// Writes one "%s  %4.2lf" line per nonzero weight, in index order. Returns the number of lines,
+// or -1 when the file cannot be written.
+int write_statistics_file(const NgramTable& table, const char* statistics_path);
 
-// The same build with the statistics file written to `statistics_path`.
-bool build_ngram_table(const char* source_path, NgramForm form, const char* statistics_path, NgramTable& table,
-                       std::FILE* console);
+// "bigram" / "trigram", and the statistics file a build of this form writes.
+const char* form_name(NgramForm form);
+const char* statistics_file_name(NgramForm form);
 
 // Sum of weights / 100. Bigrams: pairs starting at 0..n-3 (the last pair is not scored);
 // trigrams: every triple. Every code must be 'A'..'Z'.
 std::int32_t score_bigrams(const std::uint8_t* text, std::int32_t n, const NgramTable& table);
 std::int32_t score_trigrams(const std::int32_t* text, std::int32_t n, const NgramTable& table);
 
-// Name of the statistics file that a build of this form writes.
-const char* statistics_file_name(NgramForm form);
+// Trigram score per letter group of the sample itself: the yardstick for real text. Negative
+// when the sample has fewer than three letters.
+double text_score_per_group(const SourceText& source, const NgramTable& trigrams);
 
 }  // namespace purple

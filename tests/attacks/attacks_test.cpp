@@ -3,10 +3,11 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "attacks/sixes_attack.h"
 #include "attacks/twenties_attack.h"
-#include "support/console_capture.h"
+#include "support/text_reporter.h"
 #include "support/program_run.h"
 
 using namespace purple;
@@ -75,9 +76,12 @@ TEST_P(AttackDrawsTest, TwentiesCombinationEndsOnItsStaleLimit) {
         const std::string report = (folder / "r.txt").string();
         const NgramTable table = constant_table(NgramForm::trigram, c.weight);
         const Ciphertext ciphertext = ciphertext_of(c.letters);
-        ConsoleCapture console;
+        TextReporter console;
+        Reporter reporter = console.reporter();
+        std::vector<std::int32_t> records;
+        reporter.record = [&](std::int32_t score) { records.push_back(score); };
         TwentiesRun run;
-        prepare_twenties_run(run, ciphertext, table, report.c_str(), 4, Motion{0, 2, 1}, console.stream, GetParam());
+        prepare_twenties_run(run, ciphertext, table, report.c_str(), 4, Motion{0, 2, 1}, reporter, GetParam());
         RandomSource random = seeded_source(TWENTIES_SEED);
         const RandomSource expected = advanced(random, 3 * (c.climbs - 1), TWENTIES_LETTERS);
         const int start[] = {24, 0, 11};
@@ -85,11 +89,13 @@ TEST_P(AttackDrawsTest, TwentiesCombinationEndsOnItsStaleLimit) {
         EXPECT_TRUE(same_state(random, expected)) << c.letters;
         if (c.recorded) {
             EXPECT_EQ(console.text(), "new high score 8\n");
+            EXPECT_EQ(records, std::vector<std::int32_t>{8});
             EXPECT_EQ(read_file(report),
                       "Score: 8 Motion: 132 Alphabet: ABCDEF  GHIJKLMNOPQRSTUVWXYZ\n"
                       "Restart:  0   Switch positions: 04  25  01  12\n\n");
         } else {
             EXPECT_EQ(console.text(), "");
+            EXPECT_TRUE(records.empty());
             EXPECT_FALSE(std::filesystem::exists(report));
         }
     }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/console_capture.h"
+#include "support/text_reporter.h"
 #include "support/program_run.h"
 
 using namespace purple;
@@ -50,12 +50,10 @@ TEST(LetterCountsTest, SortedByCountThenAlphabet) {
 TEST(RunReportTest, SixesIntakeWritesHeadAndCounts) {
     ScratchFolder folder;
     write_file(folder / "c.txt", "BAB");
-    ConsoleCapture console;
+    TextReporter console;
     Ciphertext ciphertext;
-    std::FILE* cipher = sixes_intake((folder / "c.txt").c_str(), (folder / "r.txt").c_str(), "src.txt", ciphertext,
-                                     console.stream);
-    ASSERT_NE(cipher, nullptr);
-    std::fclose(cipher);
+    ASSERT_TRUE(sixes_intake((folder / "c.txt").c_str(), (folder / "r.txt").c_str(), "src.txt", ciphertext,
+                             console.reporter()));
     std::string expected = "cipher file: " + (folder / "c.txt").string() + "\nstats. file: src.txt\n\nLetter counts:\n";
     for (char letter = 'C'; letter <= 'Z'; ++letter) expected += std::string(1, letter) + "  0\n";
     expected += "A  1\nB  2\n\n";
@@ -67,17 +65,17 @@ TEST(RunReportTest, IntakeFailuresLeaveAnOldReportAlone) {
     ScratchFolder folder;
     write_file(folder / "r.txt", "old report");
     Ciphertext ciphertext;
-    ConsoleCapture sixes_console, twenties_console;
-    EXPECT_EQ(sixes_intake("missing.txt", (folder / "r.txt").c_str(), "s", ciphertext, sixes_console.stream), nullptr);
-    EXPECT_FALSE(twenties_intake("missing.txt", (folder / "r.txt").c_str(), "s", ciphertext, twenties_console.stream));
+    TextReporter sixes_console, twenties_console;
+    EXPECT_FALSE(sixes_intake("missing.txt", (folder / "r.txt").c_str(), "s", ciphertext, sixes_console.reporter()));
+    EXPECT_FALSE(twenties_intake("missing.txt", (folder / "r.txt").c_str(), "s", ciphertext, twenties_console.reporter()));
     EXPECT_EQ(sixes_console.text(), "Cannot open cipher file\n");
     EXPECT_EQ(twenties_console.text(), "Cannot open input file\n");
     EXPECT_EQ(read_file(folder / "r.txt"), "old report");
 
     write_file(folder / "c.txt", "ABC");
-    ConsoleCapture console;
+    TextReporter console;
     const std::string no_such_folder = (folder / "none" / "r.txt").string();
-    EXPECT_FALSE(twenties_intake((folder / "c.txt").c_str(), no_such_folder.c_str(), "s", ciphertext, console.stream));
+    EXPECT_FALSE(twenties_intake((folder / "c.txt").c_str(), no_such_folder.c_str(), "s", ciphertext, console.reporter()));
     EXPECT_EQ(console.text(), "Cannot open output file\n");
 }
 

@@ -34,17 +34,13 @@ std::string letters_of_file(const std::string& path) {
 }
 
 NgramTable build_english_table(const std::string& source_path, NgramForm form) {
-    BenchFolder folder;
-    InsideFolder inside(folder.path);
-    NgramTable table;
-    std::FILE* console = std::tmpfile();
-    const bool built = form == NgramForm::bigram ? build_bigram_table(source_path.c_str(), table, console)
-                                                 : build_trigram_table(source_path.c_str(), table, console);
-    if (console) std::fclose(console);
-    if (!built) {
-        std::fprintf(stderr, "cannot build statistics from %s\n", source_path.c_str());
+    SourceText source;
+    if (read_source_text(source_path.c_str(), MAX_SOURCE_LETTERS, source) != SourceRead::ok) {
+        std::fprintf(stderr, "cannot read statistics source %s\n", source_path.c_str());
         std::exit(1);
     }
+    NgramTable table;
+    build_ngram_table(source, form, table);
     return table;
 }
 

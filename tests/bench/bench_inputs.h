@@ -23,8 +23,8 @@ std::string english_sample_path();
 // Uppercase letters of a text file.
 std::string letters_of_file(const std::string& path);
 
-// Builds the weight table from a source file inside a scratch folder, so the statistics file
-// it writes lands there. Stops the program when the table cannot be built.
+// Builds the weight table of a source file in memory. Stops the program when the file cannot
+// be read.
 NgramTable build_english_table(const std::string& source_path, NgramForm form);
 
 // The first n letters of the English sample, enciphered under the bench key (codes 'A'..'Z').

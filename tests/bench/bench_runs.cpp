@@ -232,7 +232,7 @@ RunOutput run_in_folder(const std::vector<std::uint8_t>& cipher, const char* rep
 
 RunOutput run_sixes(const std::vector<std::uint8_t>& cipher, int first, int last, SearchEngine engine) {
     return run_in_folder(cipher, SIXES_REPORT, [&](std::FILE* console) {
-        run_sixes_climb(CIPHER_NAME, SIXES_REPORT, SOURCE_NAME, first, last, console, engine);
+        run_sixes_climb(CIPHER_NAME, SIXES_REPORT, SOURCE_NAME, first, last, console_reporter(console), engine);
     });
 }
 
@@ -241,7 +241,7 @@ RunOutput run_twenties(const std::vector<std::uint8_t>& cipher, SearchEngine eng
     std::memcpy(sixes, BENCH_KEY_ALPHABET, SIXES_LETTERS);
     return run_in_folder(cipher, TWENTIES_REPORT, [&](std::FILE* console) {
         run_twenties_climb(CIPHER_NAME, TWENTIES_REPORT, SOURCE_NAME, sixes, BENCH_KEY_SIXES_POSITION,
-                           SWITCH_POSITIONS, bench_key_settings().motion, console, engine);
+                           SWITCH_POSITIONS, bench_key_settings().motion, console_reporter(console), engine);
     });
 }
 

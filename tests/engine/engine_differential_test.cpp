@@ -21,6 +21,8 @@
 #include "attacks/sixes_attack.h"
 #include "attacks/twenties_attack.h"
 #include "stats/ngram.h"
+#include "support/console_capture.h"
+#include "support/english_tables.h"
 #include "support/program_run.h"
 
 using namespace purple;
@@ -32,33 +34,6 @@ using Alphabet = std::array<std::uint8_t, ALPHABET_LETTERS>;
 
 int uniform(Random& random, int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
-}
-
-// The statistics builders write their file into the working directory.
-struct WorkingFolder {
-    std::filesystem::path previous = std::filesystem::current_path();
-    explicit WorkingFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
-    ~WorkingFolder() { std::filesystem::current_path(previous); }
-};
-
-std::string english_letters() {
-    std::string letters;
-    for (char c : read_file(fixture_path("../examples/sample_english.txt")))
-        if (std::isalpha(static_cast<unsigned char>(c))) letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return letters;
-}
-
-NgramTable english_table(NgramForm form) {
-    ScratchFolder folder;
-    WorkingFolder inside(folder.path);
-    NgramTable table;
-    std::FILE* console = std::tmpfile();
-    const std::string source = fixture_path("../examples/sample_english.txt").string();
-    const bool built = form == NgramForm::bigram ? build_bigram_table(source.c_str(), table, console)
-                                                 : build_trigram_table(source.c_str(), table, console);
-    std::fclose(console);
-    EXPECT_TRUE(built);
-    return table;
 }
 
 // Real weights, or random ones: sparse or dense, or a few multiples of 100 so that many
@@ -195,7 +170,7 @@ class ClimbPassDifferential : public testing::TestWithParam<ClimbForm> {};
 // A second record takes the portable path, whichever path the processor gives the first.
 TEST_P(ClimbPassDifferential, EveryPassMatchesThePlainPass) {
     const ClimbForm form = GetParam();
-    const NgramTable english = english_table(form.ngram);
+    const NgramTable& english = form.ngram == NgramForm::bigram ? english_tables().bigrams : english_tables().trigrams;
     Random random(form.first_place == 0 ? 0x5eed6 : 0x5eed20);
     auto climb = std::make_unique<IncrementalClimb>();
     auto portable = std::make_unique<IncrementalClimb>();
@@ -304,7 +279,7 @@ TEST(RunDifferential, SixesRunsPrintAndRecordTheSameBytes) {
         const std::string cipher_text = english_ciphertext(random, english, c.letters, key);
         auto run = [&](SearchEngine engine) {
             return run_attack(cipher_text, [&](std::FILE* console) {
-                return run_sixes_climb(CIPHER_NAME, REPORT_NAME, SOURCE_NAME, c.first, c.last, console, engine);
+                return run_sixes_climb(CIPHER_NAME, REPORT_NAME, SOURCE_NAME, c.first, c.last, console_reporter(console), engine);
             });
         };
         const RunOutput plain = run(SearchEngine::plain);
@@ -333,7 +308,7 @@ TEST(RunDifferential, TwentiesRunsPrintAndRecordTheSameBytes) {
         auto run = [&](SearchEngine engine) {
             return run_attack(cipher_text, [&](std::FILE* console) {
                 return run_twenties_climb(CIPHER_NAME, REPORT_NAME, SOURCE_NAME, sixes, key.settings.sixes_start + 1,
-                                          SWITCH_POSITIONS, key.settings.motion, console, engine);
+                                          SWITCH_POSITIONS, key.settings.motion, console_reporter(console), engine);
             });
         };
         const RunOutput plain = run(SearchEngine::plain);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "attacks/statistics.h"
 #include "stats/ngram.h"
 
 using namespace purple;
@@ -89,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_source(source);
 
     NgramTable table;
-    FUZZ_REQUIRE(trigrams ? build_trigram_table(SOURCE_NAME, table, console) : build_bigram_table(SOURCE_NAME, table, console));
+    const NgramForm form = trigrams ? NgramForm::trigram : NgramForm::bigram;
+    FUZZ_REQUIRE(build_statistics_from_file(SOURCE_NAME, form, statistics_file_name(form), table,
+                                            console_reporter(console)));
     const int group_length = trigrams ? 3 : 2;
     FUZZ_REQUIRE(table.weights.size() == static_cast<std::size_t>(trigrams ? TRIGRAM_ENTRIES : BIGRAM_ENTRIES));
     for (const std::int32_t weight : table.weights) FUZZ_REQUIRE(weight == 0 || weight >= 100);

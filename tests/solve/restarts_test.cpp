@@ -10,6 +10,7 @@
 #include "solve/restarts.h"
 #include "solve/solution.h"
 #include "support/cipher_file.h"
+#include "support/english_tables.h"
 #include "support/program_run.h"
 
 using namespace purple;
@@ -19,14 +20,10 @@ namespace {
 class RestartSearchTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ScratchFolder folder;
-        trigrams_ = new NgramTable;
-        ASSERT_TRUE(build_ngram_table(example_path("sample_english.txt").c_str(), NgramForm::trigram,
-                                      (folder.path / "tricount.TXT").c_str(), *trigrams_, stderr));
+        trigrams_ = &english_tables().trigrams;
         ciphertext_ = read_cipher_file(fixture_path("solve/restart_cipher.txt")).release();
     }
     static void TearDownTestSuite() {
-        delete trigrams_;
         delete ciphertext_;
     }
 
@@ -39,17 +36,17 @@ protected:
         made.candidate.position = 18;
         made.switch1_from = 25;
         made.threads = threads;
-        made.good_enough = readable_score(source_score_per_group(example_path("sample_english.txt").c_str(), *trigrams_),
+        made.good_enough = readable_score(english_tables().score_per_group,
                                           ciphertext_->n);
         made.progress_seconds = 1000;
         return made;
     }
 
-    static NgramTable* trigrams_;
+    static const NgramTable* trigrams_;
     static Ciphertext* ciphertext_;
 };
 
-NgramTable* RestartSearchTest::trigrams_ = nullptr;
+const NgramTable* RestartSearchTest::trigrams_ = nullptr;
 Ciphertext* RestartSearchTest::ciphertext_ = nullptr;
 
 std::string twenties_of(const FullKey& key) {
@@ -58,7 +55,7 @@ std::string twenties_of(const FullKey& key) {
 
 TEST_F(RestartSearchTest, FindsTheKeyTheSameWayOnAnyNumberOfThreads) {
     const RestartSearch two_threads = search(2);
-    const FullKey found = run_restart_search(two_threads, stderr);
+    const FullKey found = run_restart_search(two_threads, quiet_reporter());
     EXPECT_GE(found.score, two_threads.good_enough);
     EXPECT_EQ(twenties_of(found), "KWRJZSAFDBGOEUIQLHNY");
     EXPECT_EQ(found.settings.sixes_start, 17);
@@ -67,7 +64,7 @@ TEST_F(RestartSearchTest, FindsTheKeyTheSameWayOnAnyNumberOfThreads) {
     EXPECT_EQ(found.settings.twenties_start[2], 3);
     EXPECT_EQ(motion_digits(found.settings.motion), "123");
 
-    const FullKey again = run_restart_search(search(1), stderr);
+    const FullKey again = run_restart_search(search(1), quiet_reporter());
     EXPECT_EQ(twenties_of(again), twenties_of(found));
     EXPECT_EQ(again.score, found.score);
 }
@@ -76,7 +73,7 @@ TEST_F(RestartSearchTest, StopsWhenAskedWithTheSixesLettersAsGiven) {
     RestartSearch stopped = search(2);
     const std::atomic<bool> stop{true};
     stopped.stop = &stop;
-    const FullKey key = run_restart_search(stopped, stderr);
+    const FullKey key = run_restart_search(stopped, quiet_reporter());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.alphabet), SIXES_LETTERS), "VCXMTP");
     EXPECT_EQ(key.settings.sixes_start, 17);
 }

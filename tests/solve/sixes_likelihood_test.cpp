@@ -9,9 +9,10 @@
 
 #include "engine/random_source.h"
 #include "solve/sixes_likelihood.h"
-#include "attacks/sixes_positions.h"
+#include "solve/sixes_stage.h"
 #include "stats/ngram.h"
 #include "support/cipher_file.h"
+#include "support/english_tables.h"
 #include "support/program_run.h"
 
 using namespace purple;
@@ -53,22 +54,16 @@ TEST_P(LikelySixesTest, FirstCandidateIsTheKeysLettersInContactOrder) {
     const KnownSixes& known = GetParam();
     const auto ciphertext = read_cipher_file(known.bundled ? example_path(known.cipher) : fixture_path(known.cipher));
     ScratchFolder folder;
-    std::FILE* quiet = std::fopen("/dev/null", "w");
-    NgramTable bigrams;
-    ASSERT_TRUE(build_ngram_table(example_path("sample_english.txt").c_str(), NgramForm::bigram,
-                                  (folder.path / "bicount.TXT").c_str(), bigrams, quiet));
     RandomSource random;
     seed_random_source(random, SIXES_SEED);
     next_random_index(random, ALPHABET_LETTERS);
     std::int32_t high_score = 0;
     std::vector<PositionClimbs> climbs;
-    climb_sixes_positions_parallel(*ciphertext, bigrams, 0, LAST_SIXES_POSITION - 1, random,
-                                   (folder.path / "report.txt").c_str(), high_score, quiet, 2, &climbs);
-    std::fclose(quiet);
+    climb_sixes_positions(*ciphertext, english_tables().bigrams, 0, LAST_SIXES_POSITION - 1, random,
+                          (folder.path / "report.txt").c_str(), high_score, quiet_reporter(), 2, &climbs);
 
-    PairModel model;
-    ASSERT_TRUE(build_pair_model(example_path("sample_english.txt").c_str(), model));
-    const std::vector<SixesCandidate> likely = likely_sixes_candidates(model, *ciphertext, climbs, 3, 2);
+    const std::vector<SixesCandidate> likely =
+        likely_sixes_candidates(english_tables().pairs, *ciphertext, climbs, 3, 2);
     ASSERT_EQ(likely.size(), 3u);
     EXPECT_EQ(letters_of(likely[0]), known.sixes);
     EXPECT_EQ(likely[0].position, known.position);
@@ -81,18 +76,12 @@ INSTANTIATE_TEST_SUITE_P(Examples, LikelySixesTest, testing::ValuesIn(KNOWN));
 
 TEST(SixesLikelihoodTest, TheKeyOutweighsItsNearMisses) {
     const auto ciphertext = read_cipher_file(fixture_path("solve/short_cipher.txt"));
-    PairModel model;
-    ASSERT_TRUE(build_pair_model(example_path("sample_english.txt").c_str(), model));
+    const PairModel& model = english_tables().pairs;
     const double key = sixes_likelihood(model, *ciphertext, codes("VCXMTP"), 17);
     EXPECT_GT(key, sixes_likelihood(model, *ciphertext, codes("VCQMTP"), 17));  // one letter wrong
     EXPECT_GT(key, sixes_likelihood(model, *ciphertext, codes("CVXMTP"), 17));  // two exchanged
     EXPECT_GT(key, sixes_likelihood(model, *ciphertext, codes("VCXMTP"), 16));  // position one early
     EXPECT_GT(key, sixes_likelihood(model, *ciphertext, codes("QJZXKV"), 17));  // rare letters
-}
-
-TEST(SixesLikelihoodTest, MissingSourceIsRefused) {
-    PairModel model;
-    EXPECT_FALSE(build_pair_model("no/such/file.txt", model));
 }
 
 TEST(MergeSixesCandidatesTest, TakesTurnsAndLeavesOutRepeats) {

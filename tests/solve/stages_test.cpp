@@ -9,6 +9,7 @@
 #include "solve/sixes_stage.h"
 #include "solve/solution.h"
 #include "support/cipher_file.h"
+#include "support/english_tables.h"
 #include "support/program_run.h"
 
 using namespace purple;
@@ -49,21 +50,17 @@ const Damage DAMAGES[] = {
 class RefineKeyTest : public testing::TestWithParam<Damage> {
 protected:
     static void SetUpTestSuite() {
-        ScratchFolder folder;
-        trigrams_ = new NgramTable;
-        ASSERT_TRUE(build_ngram_table(example_path("sample_english.txt").c_str(), NgramForm::trigram,
-                                      (folder / "tricount.TXT").c_str(), *trigrams_, stderr));
+        trigrams_ = &english_tables().trigrams;
         ciphertext_ = read_cipher_file(fixture_path("solve/short_cipher.txt")).release();
     }
     static void TearDownTestSuite() {
-        delete trigrams_;
         delete ciphertext_;
     }
-    static NgramTable* trigrams_;
+    static const NgramTable* trigrams_;
     static Ciphertext* ciphertext_;
 };
 
-NgramTable* RefineKeyTest::trigrams_ = nullptr;
+const NgramTable* RefineKeyTest::trigrams_ = nullptr;
 Ciphertext* RefineKeyTest::ciphertext_ = nullptr;
 
 TEST_P(RefineKeyTest, MendsTheKey) {

@@ -1,5 +1,7 @@
 #include "stats/ngram.h"
 
+#include "attacks/statistics.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,8 +27,8 @@ BuildResult build_from(const std::string& source_text, NgramForm form) {
     write_file("source.txt", source_text);
     ConsoleCapture console;
     BuildResult result;
-    result.ok = form == NgramForm::bigram ? build_bigram_table("source.txt", result.table, console.stream)
-                                          : build_trigram_table("source.txt", result.table, console.stream);
+    result.ok = build_statistics_from_file("source.txt", form, statistics_file_name(form), result.table,
+                                           console_reporter(console.stream));
     result.console = console.text();
     result.statistics = read_file(statistics_file_name(form));
     return result;
@@ -113,8 +115,8 @@ TEST(NgramBuildTest, MissingSourceFails) {
     for (NgramForm form : {NgramForm::bigram, NgramForm::trigram}) {
         ConsoleCapture console;
         NgramTable table;
-        const bool ok = form == NgramForm::bigram ? build_bigram_table("missing.txt", table, console.stream)
-                                                  : build_trigram_table("missing.txt", table, console.stream);
+        const bool ok = build_statistics_from_file("missing.txt", form, statistics_file_name(form), table,
+                                                   console_reporter(console.stream));
         EXPECT_FALSE(ok);
         EXPECT_EQ(console.text(), "Cannot open bigram source file\n");
     }

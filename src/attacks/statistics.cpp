@@ -1,0 +1,34 @@
+#include "attacks/statistics.h"
+
+namespace purple {
+
+bool build_statistics(const SourceText& source, NgramForm form, const char* statistics_path, NgramTable& table,
+                      const Reporter& reporter) {
+    say(reporter, "Generating %s data...\n", form_name(form));
+    build_ngram_table(source, form, table);
+    const int lines = write_statistics_file(table, statistics_path);
+    if (lines < 0) {
+        say(reporter, "Cannot create statistics file %s\n", statistics_path);
+        return false;
+    }
+    say(reporter, "   %d %ss found\n", lines, form_name(form));
+    return true;
+}
+
+bool read_attack_source(const char* source_path, SourceText& source, const Reporter& reporter) {
+    switch (read_source_text(source_path, MAX_SOURCE_LETTERS, source)) {
+        case SourceRead::ok: return true;
+        case SourceRead::no_memory: say(reporter, "Unable to allocate memory for plain text file.\n"); return false;
+        case SourceRead::cannot_open: say(reporter, "Cannot open bigram source file\n"); return false;
+    }
+    return false;
+}
+
+bool build_statistics_from_file(const char* source_path, NgramForm form, const char* statistics_path,
+                                NgramTable& table, const Reporter& reporter) {
+    SourceText source;
+    return read_attack_source(source_path, source, reporter) &&
+           build_statistics(source, form, statistics_path, table, reporter);
+}
+
+}  // namespace purple

@@ -1,0 +1,31 @@
+// Where a search's output goes: console text, new best records and progress lines, each through
+// a callback, so that a caller can print them, collect them or drop them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string_view>
+
+namespace purple {
+
+struct Reporter {
+    std::function<void(std::string_view text)> line;      // console text: whole lines, as printed
+    std::function<void(std::int32_t score)> record;       // a new best was written to its report
+    std::function<void(std::string_view text)> progress;  // progress lines of a long stage
+};
+
+// Prints lines and progress to `console`, flushed at once so that a run's progress shows also
+// through a pipe; records are not shown (the console line that goes with one is).
+Reporter console_reporter(std::FILE* console);
+
+// Drops everything.
+Reporter quiet_reporter();
+
+// Formats as printf does and hands the text to reporter.line (when set).
+void say(const Reporter& reporter, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void report_record(const Reporter& reporter, std::int32_t score);
+void report_progress(const Reporter& reporter, std::string_view text);
+
+}  // namespace purple

@@ -1,0 +1,26 @@
+// The letters of a plaintext sample, read once and kept in memory for every table built from it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace purple {
+
+constexpr int MAX_SOURCE_LETTERS = 50000;
+
+// Uppercase letter codes 'A'..'Z' in file order.
+struct SourceText {
+    std::vector<std::uint8_t> letters;
+};
+
+enum class SourceRead { ok, cannot_open, no_memory };
+
+// Reads at most `max_letters` ASCII letters, uppercased, from an open stream into `letters`;
+// returns how many.
+int read_source_letters(std::FILE* source, std::uint8_t* letters, int max_letters = MAX_SOURCE_LETTERS);
+
+// Reads at most `max_letters` letters of the file (opened read-only; a folder counts as missing).
+SourceRead read_source_text(const char* path, int max_letters, SourceText& source);
+
+}  // namespace purple
