@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-using namespace purple;
+namespace purple {
 
 MachineSettings bench_key_settings() {
     MachineSettings settings;
@@ -78,3 +78,5 @@ InsideFolder::~InsideFolder() {
     std::error_code ignored;
     std::filesystem::current_path(previous, ignored);
 }
+
+}  // namespace purple

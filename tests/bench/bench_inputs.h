@@ -9,7 +9,7 @@
 #include "machine/machine.h"
 #include "stats/ngram.h"
 
-using namespace purple;
+namespace purple {
 
 // The key the benchmark ciphertexts are enciphered with: sixes letters first.
 constexpr char BENCH_KEY_ALPHABET[] = "QWERTYABCDFGHIJKLMNOPSUVXZ";
@@ -47,3 +47,5 @@ struct InsideFolder {
     InsideFolder(const InsideFolder&) = delete;
     InsideFolder& operator=(const InsideFolder&) = delete;
 };
+
+}  // namespace purple

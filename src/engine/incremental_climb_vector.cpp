@@ -1,0 +1,130 @@
+#include "engine/incremental_climb_vector.h"
+
+#include <cstring>
+
+#include "engine/position_sets.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define PURPLE_VECTOR_TRIALS 1
+#endif
+
+namespace purple {
+
+#ifdef PURPLE_VECTOR_TRIALS
+// Compiled for AVX-512 whatever the build's flags; called only when the processor has it.
+#define VECTOR_CODE __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt"), noinline))
+
+// The vector path of a trial, without a branch on the text. Exchanges places i and j, keeps
+// the trial positions as a set and deciphers every position of the text, 64 at a time, from
+// three rows of the step table by place and the new alphabet held in a register. Positions
+// that do not change get their letter again, so a rejected trial needs no undo.
+VECTOR_CODE void decipher_trial_vector(IncrementalClimb& climb, int i, int j) {
+    const std::uint64_t* at_a = climb.cipher_positions[climb.alphabet[i]];
+    const std::uint64_t* at_b = climb.cipher_positions[climb.alphabet[j]];
+    const std::uint64_t* out_i = climb.out_positions[i];
+    const std::uint64_t* out_j = climb.out_positions[j];
+    exchange_places(climb, i, j);
+    alignas(64) std::uint8_t letters[64] = {};
+    std::memcpy(letters, climb.alphabet, ALPHABET_LETTERS);
+    const __m512i letter_of_place = _mm512_load_si512(letters);
+    const std::uint8_t* row_a = climb.step_rows[j];  // letter a is now at place j
+    const std::uint8_t* row_b = climb.step_rows[i];
+    const std::uint8_t* row_current = climb.step_rows[CURRENT_PLACES];
+    std::uint16_t* plain = climb.plain + GROUP_LEAD;
+    for (int w = 0; w < climb.words; ++w) {
+        const int base = 64 * w;
+        climb.trial_set[w] = at_a[w] | at_b[w] | out_i[w] | out_j[w];
+        __m512i out = _mm512_loadu_si512(row_current + base);
+        out = _mm512_mask_loadu_epi8(out, at_a[w], row_a + base);
+        out = _mm512_mask_loadu_epi8(out, at_b[w], row_b + base);
+        // (The all-lanes masked forms keep gcc 12 from warning about the plain forms' undefined source.)
+        const __m512i letter = _mm512_maskz_permutexvar_epi8(~std::uint64_t{0}, out, letter_of_place);
+        _mm512_storeu_si512(plain + base, _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xFF, letter, 0)));
+        _mm512_storeu_si512(plain + base + 32, _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xFF, letter, 1)));
+    }
+    climb.trial_set[climb.words] = 0;
+}
+
+namespace {
+
+// Four indexes are read at a time: the loads, not the additions, limit this loop.
+std::int32_t sum_of_weights(const std::uint16_t* weights, const std::uint16_t* indexes, int count) {
+    std::int32_t sum = 0;
+    int s = 0;
+    for (; s + 4 <= count; s += 4) {
+        const std::uint64_t four = four_values(indexes + s);
+        sum += weights[four & 0xFFFF] + weights[four >> 16 & 0xFFFF] + weights[four >> 32 & 0xFFFF] + weights[four >> 48];
+    }
+    for (; s < count; ++s) sum += weights[indexes[s]];
+    return sum;
+}
+
+// The change of the vector path, over groups rather than positions: the groups holding a
+// trial position are the trial set moved back by up to GroupLength - 1, cut at the last
+// group. The index of every group is computed 32 at a time from the whole plaintext and
+// those of the set compressed into a list, whose weights are then read one by one; the
+// kept weights of the set are summed 32 at a time. Integer sums in any order agree.
+template <int GroupLength>
+VECTOR_CODE std::int32_t trial_change_of_groups(IncrementalClimb& climb) {
+    const int last_group = climb.n - 3;
+    if (last_group < 0) return 0;
+    const std::uint64_t* set = climb.trial_set;
+    const std::uint16_t* plain = climb.plain + GROUP_LEAD;
+    const std::uint16_t* kept = climb.weight + GROUP_LEAD;
+    std::uint16_t* indexes = climb.trial_groups;
+    const __m512i twenty_six = _mm512_set1_epi16(26);
+    __m512i kept_sum = _mm512_setzero_si512();
+    int count = 0;
+    const int last_word = last_group >> 6;
+    for (int w = 0; w <= last_word; ++w) {
+        std::uint64_t groups = set[w] | set[w] >> 1 | set[w + 1] << 63;
+        if constexpr (GroupLength == 3) groups |= set[w] >> 2 | set[w + 1] << 62;
+        if (w == last_word) groups &= ~std::uint64_t{0} >> (63 - (last_group & 63));
+        for (int half = 0; half < 2; ++half) {
+            const int k = 64 * w + 32 * half;
+            const auto chosen = static_cast<__mmask32>(groups >> 32 * half);
+            __m512i index = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_loadu_si512(plain + k), twenty_six),
+                                             _mm512_loadu_si512(plain + k + 1));
+            if constexpr (GroupLength == 3)
+                index = _mm512_add_epi16(_mm512_mullo_epi16(index, twenty_six), _mm512_loadu_si512(plain + k + 2));
+            _mm512_storeu_si512(indexes + count, _mm512_maskz_compress_epi16(chosen, index));
+            count += __builtin_popcount(chosen);
+            const __m512i kept_weights = _mm512_maskz_loadu_epi16(chosen, kept + k);
+            // Widened to 32 bits by interleaving with zeros (the order of the lanes is lost).
+            kept_sum = _mm512_add_epi32(kept_sum, _mm512_unpacklo_epi16(kept_weights, _mm512_setzero_si512()));
+            kept_sum = _mm512_add_epi32(kept_sum, _mm512_unpackhi_epi16(kept_weights, _mm512_setzero_si512()));
+        }
+    }
+    alignas(64) std::int32_t kept_lanes[16];
+    _mm512_store_si512(kept_lanes, kept_sum);
+    std::int32_t change = 0;
+    for (const std::int32_t lane : kept_lanes) change -= lane;
+    return change + sum_of_weights(climb.weights, indexes, count);
+}
+
+}  // namespace
+
+std::int32_t trial_change_vector(IncrementalClimb& climb) {
+    return climb.group_length == 2 ? trial_change_of_groups<2>(climb) : trial_change_of_groups<3>(climb);
+}
+
+bool processor_has_vector_trials() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+           __builtin_cpu_supports("popcnt");
+}
+#else
+void decipher_trial_vector(IncrementalClimb&, int, int) {}
+
+std::int32_t trial_change_vector(IncrementalClimb&) {
+    return 0;
+}
+
+bool processor_has_vector_trials() {
+    return false;
+}
+#endif
+
+}  // namespace purple
