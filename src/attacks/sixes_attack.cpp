@@ -40,7 +40,7 @@ MachineSettings sixes_attack_settings(int sixes_start) {
     return settings;
 }
 
-std::int32_t plain_sixes_pass(SixesSearch& search, std::uint8_t* alphabet, std::int32_t cipher_letters, int letter_count) {
+std::int32_t climb_pass(SixesSearch& search, std::uint8_t* alphabet, std::int32_t cipher_letters, int letter_count) {
     std::int32_t best = score_trial(search, alphabet, cipher_letters);
     for (int i = 0; i < letter_count - 1; ++i) {
         for (int j = i + 1; j < letter_count; ++j) {
@@ -69,7 +69,7 @@ void climb_sixes_position(const Ciphertext& ciphertext, const NgramTable& table,
     search->table = &table;
     search->settings = sixes_attack_settings(sixes_start);
     climb_position(random, climbs, [&](std::uint8_t* alphabet) {
-        return plain_sixes_pass(*search, alphabet, ciphertext.n, ALPHABET_LETTERS);
+        return climb_pass(*search, alphabet, ciphertext.n, ALPHABET_LETTERS);
     });
 }
 
@@ -123,9 +123,7 @@ int run_sixes_climb(const char* cipher_path, const char* report_path, const char
     next_random_index(random, ALPHABET_LETTERS);
 
     NgramTable table;
-    if (!build_statistics_from_file(source_path, NgramForm::bigram, statistics_file_name(NgramForm::bigram), table,
-                                    reporter))
-        return 1;
+    if (!build_bigram_table(source_path, table, reporter)) return 1;
 
     Ciphertext ciphertext;
     if (!sixes_intake(cipher_path, report_path, source_path, ciphertext, reporter)) return 0;

@@ -41,7 +41,7 @@ struct PositionClimbs {
 MachineSettings sixes_attack_settings(int sixes_start);
 
 // One sweep over all pairs of the alphabet, keeping strictly better exchanges; returns the final score.
-std::int32_t plain_sixes_pass(SixesSearch& search, std::uint8_t* alphabet, std::int32_t cipher_letters, int letter_count);
+std::int32_t climb_pass(SixesSearch& search, std::uint8_t* alphabet, std::int32_t cipher_letters, int letter_count);
 
 // Climbs at one sixes position (0-based) from the alphabet A-Z, spending 240 draws of `random`.
 void climb_sixes_position(const Ciphertext& ciphertext, const NgramTable& table, int sixes_start,

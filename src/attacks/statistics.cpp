@@ -31,4 +31,14 @@ bool build_statistics_from_file(const char* source_path, NgramForm form, const c
            build_statistics(source, form, statistics_path, table, reporter);
 }
 
+bool build_bigram_table(const char* source_path, NgramTable& table, const Reporter& reporter) {
+    return build_statistics_from_file(source_path, NgramForm::bigram, statistics_file_name(NgramForm::bigram), table,
+                                      reporter);
+}
+
+bool build_trigram_table(const char* source_path, NgramTable& table, const Reporter& reporter) {
+    return build_statistics_from_file(source_path, NgramForm::trigram, statistics_file_name(NgramForm::trigram), table,
+                                      reporter);
+}
+
 }  // namespace purple

@@ -18,6 +18,10 @@ bool build_statistics(const SourceText& source, NgramForm form, const char* stat
 bool build_statistics_from_file(const char* source_path, NgramForm form, const char* statistics_path,
                                 NgramTable& table, const Reporter& reporter);
 
+// The attacks' builds: "bicount.TXT" or "tricount.TXT" in the working folder.
+bool build_bigram_table(const char* source_path, NgramTable& table, const Reporter& reporter);
+bool build_trigram_table(const char* source_path, NgramTable& table, const Reporter& reporter);
+
 // Reads the sample for the attacks, reporting why when it cannot be read.
 bool read_attack_source(const char* source_path, SourceText& source, const Reporter& reporter);
 

@@ -28,7 +28,7 @@ std::int32_t fast_climb_pass(IncrementalClimb& climb, LetterSets<std::int32_t>& 
 std::int32_t run_climb(TwentiesRun& run, std::int32_t cipher_letters) {
     TwentiesSearch& search = *run.search;
     if (run.engine == SearchEngine::fast) return fast_climb_pass(*run.climb, search.letters);
-    return plain_twenties_pass(search, cipher_letters, TWENTIES_LETTERS);
+    return climb_pass(search, cipher_letters, TWENTIES_LETTERS);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ int run_twenties_combination(TwentiesRun& run, const char* sixes_text, std::int3
     return TWENTIES_RESTARTS;
 }
 
-std::int32_t plain_twenties_pass(TwentiesSearch& search, std::int32_t cipher_letters, int letter_count) {
+std::int32_t climb_pass(TwentiesSearch& search, std::int32_t cipher_letters, int letter_count) {
     std::int32_t* letters = search.letters.twenties;
     std::int32_t best = score_trial(search, cipher_letters);
     for (int i = 0; i < letter_count - 1; ++i) {
@@ -118,9 +118,7 @@ int run_twenties_climb(const char* cipher_path, const char* report_path, const c
     next_random_index(random, ALPHABET_LETTERS);
 
     NgramTable table;
-    if (!build_statistics_from_file(source_path, NgramForm::trigram, statistics_file_name(NgramForm::trigram), table,
-                                    reporter))
-        return 1;
+    if (!build_trigram_table(source_path, table, reporter)) return 1;
 
     Ciphertext ciphertext;
     if (!twenties_intake(cipher_path, report_path, source_path, ciphertext, reporter)) return 0;

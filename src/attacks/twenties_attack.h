@@ -30,7 +30,7 @@ struct TwentiesSearch {
 
 // One sweep over the 190 pairs of twenties letters (search.letters.twenties), keeping strictly
 // better exchanges; returns the final score.
-std::int32_t plain_twenties_pass(TwentiesSearch& search, std::int32_t cipher_letters, int letter_count);
+std::int32_t climb_pass(TwentiesSearch& search, std::int32_t cipher_letters, int letter_count);
 
 // The key of a record: the run's best so far once written.
 struct TwentiesRecord {

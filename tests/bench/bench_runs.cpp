@@ -153,7 +153,7 @@ Comparison compare_twenties_passes(const std::vector<std::uint8_t>& cipher, cons
     c.plain.processor = time_passes(starts, plain, [&](std::uint8_t* alphabet) {
         for (int i = 0; i < SIXES_LETTERS; ++i) search->letters.sixes[i] = alphabet[i];
         for (int i = 0; i < TWENTIES_LETTERS; ++i) search->letters.twenties[i] = alphabet[SIXES_LETTERS + i];
-        const std::int32_t score = plain_twenties_pass(*search, n, TWENTIES_LETTERS);
+        const std::int32_t score = climb_pass(*search, n, TWENTIES_LETTERS);
         for (int i = 0; i < TWENTIES_LETTERS; ++i) alphabet[SIXES_LETTERS + i] = static_cast<std::uint8_t>(search->letters.twenties[i]);
         return score;
     });
@@ -181,7 +181,7 @@ Comparison compare_sixes_passes(const std::vector<std::uint8_t>& cipher, const N
     PassResult plain[PASS_STARTS], fast[PASS_STARTS];
     Comparison c;
     c.plain.processor = time_passes(starts, plain, [&](std::uint8_t* alphabet) {
-        return plain_sixes_pass(*search, alphabet, n, ALPHABET_LETTERS);
+        return climb_pass(*search, alphabet, n, ALPHABET_LETTERS);
     });
     c.fast.processor = time_passes(starts, fast, [&](std::uint8_t* alphabet) {
         return incremental_climb_pass(*climb, alphabet, 0);

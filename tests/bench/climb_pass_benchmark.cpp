@@ -50,7 +50,7 @@ void BM_SixesPassPlain(benchmark::State& state) {
     for (auto _ : state) {
         std::uint8_t alphabet[ALPHABET_LETTERS];
         std::memcpy(alphabet, START_ALPHABET, ALPHABET_LETTERS);
-        benchmark::DoNotOptimize(plain_sixes_pass(*search, alphabet, ciphertext->n, ALPHABET_LETTERS));
+        benchmark::DoNotOptimize(climb_pass(*search, alphabet, ciphertext->n, ALPHABET_LETTERS));
     }
 }
 
@@ -79,7 +79,7 @@ void BM_TwentiesPassPlain(benchmark::State& state) {
     for (int i = 0; i < SIXES_LETTERS; ++i) search->letters.sixes[i] = start[i];
     for (auto _ : state) {
         for (int i = 0; i < TWENTIES_LETTERS; ++i) search->letters.twenties[i] = start[SIXES_LETTERS + i];
-        benchmark::DoNotOptimize(plain_twenties_pass(*search, static_cast<std::int32_t>(cipher.size()), TWENTIES_LETTERS));
+        benchmark::DoNotOptimize(climb_pass(*search, static_cast<std::int32_t>(cipher.size()), TWENTIES_LETTERS));
     }
 }
 

@@ -142,13 +142,13 @@ struct PlainPass {
     PassResult run(const MachineSettings& settings, Alphabet alphabet) {
         if (form.first_place == 0) {
             sixes.settings = settings;
-            const std::int32_t score = plain_sixes_pass(sixes, alphabet.data(), ciphertext.n, ALPHABET_LETTERS);
+            const std::int32_t score = climb_pass(sixes, alphabet.data(), ciphertext.n, ALPHABET_LETTERS);
             return {score, alphabet};
         }
         twenties.settings = settings;
         for (int i = 0; i < SIXES_LETTERS; ++i) twenties.letters.sixes[i] = alphabet[i];
         for (int i = 0; i < TWENTIES_LETTERS; ++i) twenties.letters.twenties[i] = alphabet[SIXES_LETTERS + i];
-        const std::int32_t score = plain_twenties_pass(twenties, ciphertext.n, TWENTIES_LETTERS);
+        const std::int32_t score = climb_pass(twenties, ciphertext.n, TWENTIES_LETTERS);
         for (int i = 0; i < TWENTIES_LETTERS; ++i) alphabet[SIXES_LETTERS + i] = static_cast<std::uint8_t>(twenties.letters.twenties[i]);
         return {score, alphabet};
     }
