@@ -1,7 +1,12 @@
 #include "stats/ngram.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace purple {
 
@@ -17,6 +22,25 @@ int group_length(NgramForm form) {
 
 int entries(NgramForm form) {
     return form == NgramForm::bigram ? BIGRAM_ENTRIES : TRIGRAM_ENTRIES;
+}
+
+// One "%s  %4.2lf" line per nonzero weight, in index order; the number of lines, or -1.
+int write_statistics_lines(const NgramTable& table, std::FILE* out) {
+    const int length = group_length(table.form);
+    int lines = 0;
+    for (int index = 0; index < entries(table.form); ++index) {
+        if (table.weights[static_cast<std::size_t>(index)] == 0) continue;
+        char group[4] = {};
+        int rest = index;
+        for (int place = length - 1; place >= 0; --place) {
+            group[place] = static_cast<char>('A' + rest % 26);
+            rest /= 26;
+        }
+        if (std::fprintf(out, "%s  %4.2lf\n", group, table.weights[static_cast<std::size_t>(index)] * 0.01) < 0)
+            return -1;
+        ++lines;
+    }
+    return lines;
 }
 
 }  // namespace
@@ -37,22 +61,27 @@ void build_ngram_table(const SourceText& source, NgramForm form, NgramTable& tab
 }
 
 int write_statistics_file(const NgramTable& table, const char* statistics_path) {
-    std::FILE* out = std::fopen(statistics_path, "w+");
-    if (!out) return -1;
-    const int length = group_length(table.form);
-    int lines = 0;
-    for (int index = 0; index < entries(table.form); ++index) {
-        if (table.weights[static_cast<std::size_t>(index)] == 0) continue;
-        char group[4] = {};
-        int rest = index;
-        for (int place = length - 1; place >= 0; --place) {
-            group[place] = static_cast<char>('A' + rest % 26);
-            rest /= 26;
-        }
-        std::fprintf(out, "%s  %4.2lf\n", group, table.weights[static_cast<std::size_t>(index)] * 0.01);
-        ++lines;
+    // Written under a temporary name in the same folder, then renamed: two runs in one folder
+    // never leave a torn file, and a failed write leaves the old one as it was.
+    std::string temporary;
+    int descriptor = -1;
+    for (int attempt = 0; descriptor < 0 && attempt < 1000; ++attempt) {
+        temporary = std::string(statistics_path) + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
+        descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno != EEXIST) return -1;
     }
-    std::fclose(out);
+    std::FILE* out = descriptor < 0 ? nullptr : fdopen(descriptor, "w");
+    if (!out) {
+        if (descriptor >= 0) close(descriptor);
+        if (descriptor >= 0) unlink(temporary.c_str());
+        return -1;
+    }
+    const int lines = write_statistics_lines(table, out);
+    const bool written = std::fclose(out) == 0 && lines >= 0;
+    if (!written || std::rename(temporary.c_str(), statistics_path) != 0) {
+        unlink(temporary.c_str());
+        return -1;
+    }
     return lines;
 }
 

@@ -28,8 +28,9 @@ std::int32_t weight_for_count(std::int64_t count);
 // are counted: the last group is not.
 void build_ngram_table(const SourceText& source, NgramForm form, NgramTable& table);
 
-// Writes one "%s  %4.2lf" line per nonzero weight, in index order. Returns the number of lines,
-// or -1 when the file cannot be written.
+// Writes one "%s  %4.2lf" line per nonzero weight, in index order, whole or not at all: under a
+// temporary name in the same folder, then renamed. Returns the number of lines, or -1 when the
+// file cannot be written (an older file of that name is then left as it was).
 int write_statistics_file(const NgramTable& table, const char* statistics_path);
 
 // "bigram" / "trigram", and the statistics file a build of this form writes.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/console_capture.h"
@@ -120,6 +123,55 @@ TEST(NgramBuildTest, MissingSourceFails) {
         EXPECT_FALSE(ok);
         EXPECT_EQ(console.text(), "Cannot open bigram source file\n");
     }
+}
+
+NgramTable table_of(const std::string& letters) {
+    SourceText source;
+    source.letters.assign(letters.begin(), letters.end());
+    NgramTable table;
+    build_ngram_table(source, NgramForm::bigram, table);
+    return table;
+}
+
+TEST(StatisticsFileTest, ReplacesAnOlderFileWholeAndLeavesNothingElse) {
+    ScratchFolder folder;
+    const std::string path = (folder / "bicount.TXT").string();
+    write_file(path, std::string(5000, 'x'));
+    EXPECT_EQ(write_statistics_file(table_of("ABAB"), path.c_str()), 2);
+    EXPECT_EQ(read_file(path), "AB  1.00\nBA  1.00\n");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path)) ++files;
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(write_statistics_file(table_of("ABAB"), (folder / "none" / "bicount.TXT").c_str()), -1);
+}
+
+// Two runs writing the same statistics file: a reader sees one file or the other, never a mix.
+TEST(StatisticsFileTest, TwoWritersNeverLeaveATornFile) {
+    ScratchFolder folder;
+    const std::string path = (folder / "bicount.TXT").string();
+    std::string long_letters;
+    for (int k = 0; k < 3000; ++k) long_letters += static_cast<char>('A' + (k * 7 + k / 26) % 26);
+    const NgramTable tables[2] = {table_of("ABAB"), table_of(long_letters)};
+    std::string expected[2];
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_GT(write_statistics_file(tables[k], path.c_str()), 0);
+        expected[k] = read_file(path);
+    }
+    std::atomic<bool> done{false};
+    auto writer = [&](int k) {
+        for (int round = 0; round < 200; ++round) EXPECT_GT(write_statistics_file(tables[k], path.c_str()), 0);
+    };
+    std::thread first(writer, 0), second(writer, 1);
+    std::thread reader([&] {
+        while (!done) {
+            const std::string seen = read_file(path);
+            EXPECT_TRUE(seen == expected[0] || seen == expected[1]) << seen.size() << " bytes";
+        }
+    });
+    first.join();
+    second.join();
+    done = true;
+    reader.join();
 }
 
 }  // namespace
