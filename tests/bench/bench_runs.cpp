@@ -3,7 +3,10 @@
 // engine's console output and reports on the standard runs, so that a change meant to keep
 // every byte can be seen to do so.
 //
-// Usage: bench_runs [--quick]    --quick leaves out the plain runs that take minutes.
+// Usage: bench_runs [--quick | --signature]
+//   --quick      leaves out the plain runs that take minutes.
+//   --signature  runs only the fast engine's standard runs, untimed, and prints only the
+//                signature line (a few seconds; scripts/signature checks it).
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -260,14 +263,37 @@ Comparison compare_runs(Run run, bool run_plain, std::uint64_t& signature) {
     return c;
 }
 
+// The standard runs, in the order their output goes into the signature: for each length,
+// sixes 8-12, sixes 1-25 and twenties -t 25.
+constexpr int RUN_LENGTHS[] = {300, 3000};
+
+void print_signature(std::uint64_t signature) {
+    std::printf("Bench: %016llx  (console output and reports of the fast engine's standard runs)\n",
+                static_cast<unsigned long long>(signature));
+}
+
+// The signature alone: the fast engine's standard runs, without the plain ones.
+int signature_only(const std::string& english) {
+    std::uint64_t signature = FNV_OFFSET;
+    for (const int n : RUN_LENGTHS) {
+        const std::vector<std::uint8_t> cipher = english_ciphertext(english, n);
+        compare_runs([&](SearchEngine e) { return run_sixes(cipher, 8, 12, e); }, false, signature);
+        compare_runs([&](SearchEngine e) { return run_sixes(cipher, 1, 25, e); }, false, signature);
+        compare_runs([&](SearchEngine e) { return run_twenties(cipher, e); }, false, signature);
+    }
+    print_signature(signature);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const std::string english = letters_of_file(english_sample_path());
+    if (argc > 1 && std::strcmp(argv[1], "--signature") == 0) return signature_only(english);
     const NgramTable bigrams = build_english_table(english_sample_path(), NgramForm::bigram);
     const NgramTable trigrams = build_english_table(english_sample_path(), NgramForm::trigram);
-    const int lengths[] = {300, 3000};
+    const auto& lengths = RUN_LENGTHS;
     bool all_same = true;
     char label[64];
 
@@ -305,8 +331,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         all_same = all_same && several.same && all.same && twenties.same;
     }
-    std::printf("\nBench: %016llx  (console output and reports of the fast engine's standard runs)\n",
-                static_cast<unsigned long long>(signature));
+    std::printf("\n");
+    print_signature(signature);
     if (!all_same) {
         std::printf("The engines' outputs differ.\n");
         return 1;
