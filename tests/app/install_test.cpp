@@ -1,0 +1,103 @@
+// The installed tool: programs, manual pages and bash completion, installed to a scratch prefix.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "support/program_run.h"
+
+using namespace purple;
+
+namespace {
+
+const char* const PROGRAMS[] = {"purple-climb", "purple-machine", "purple-solve"};
+
+// The options a help text lists: those that start an indented line ("  -i CIPHER  ..."), and
+// a second spelling after a comma ("  -h, --help").
+std::set<std::string> options_named(const std::string& help) {
+    std::set<std::string> names;
+    const std::regex option(R"((^|\n) +(--?[a-z][a-z0-9-]*)(, (--?[a-z][a-z0-9-]*))?)");
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
+        names.insert((*it)[2].str());
+        if ((*it)[4].matched) names.insert((*it)[4].str());
+    }
+    return names;
+}
+
+std::string completion_function(std::string program) {
+    for (char& c : program)
+        if (c == '-') c = '_';
+    return "_" + program;
+}
+
+class InstallTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        prefix_ = new ScratchFolder;
+        installed_ = run_bash(shell_quote(PURPLE_CMAKE) + " --install " + shell_quote(PURPLE_BINARY_DIR) +
+                                  " --prefix " + shell_quote(prefix_->path.string()),
+                              prefix_->path);
+    }
+    static void TearDownTestSuite() { delete prefix_; }
+    static std::string help_of(const std::string& program) {
+        const std::string path = (prefix_->path / "bin" / program).string();
+        return program == "purple-climb" ? read_file(PURPLE_FIXTURES "/../USAGE.txt")
+                                         : run_program(path, {"--help"}, prefix_->path).output;
+    }
+    static ScratchFolder* prefix_;
+    static ProgramResult installed_;
+};
+
+ScratchFolder* InstallTest::prefix_ = nullptr;
+ProgramResult InstallTest::installed_;
+
+TEST_F(InstallTest, ProgramsRunFromThePrefix) {
+    ASSERT_EQ(installed_.status, 0) << installed_.output;
+    const ProgramResult solve = run_program((prefix_->path / "bin/purple-solve").string(), {"--help"}, prefix_->path);
+    EXPECT_EQ(solve.status, 0);
+    EXPECT_NE(solve.output.find("Usage: purple-solve"), std::string::npos);
+    const ProgramResult climb = run_program((prefix_->path / "bin/purple-climb").string(), {}, prefix_->path);
+    EXPECT_NE(climb.output.find("For usage, see the txt file"), std::string::npos);
+    for (const char* document : {"README.md", "USAGE.txt", "examples/short_cipher.txt", "docs/purple-solve.md"})
+        EXPECT_TRUE(std::filesystem::exists(prefix_->path / "share/doc/purple-climb" / document)) << document;
+}
+
+// Each page renders without a warning and names every option its program's help names.
+TEST_F(InstallTest, ManualPagesRenderAndNameEveryOption) {
+    ASSERT_EQ(installed_.status, 0) << installed_.output;
+    if (run_bash("command -v man", prefix_->path).status != 0) GTEST_SKIP() << "man is not installed";
+    for (const std::string program : PROGRAMS) {
+        const std::string page = (prefix_->path / "share/man/man1" / (program + ".1")).string();
+        const ProgramResult warnings =
+            run_bash("MANWIDTH=80 man --warnings -E UTF-8 -l " + shell_quote(page) + " 2>&1 >/dev/null", prefix_->path);
+        EXPECT_EQ(warnings.output, "") << program;
+        const std::string text =
+            run_bash("MANWIDTH=200 man -E UTF-8 -l " + shell_quote(page) + " 2>/dev/null | col -b", prefix_->path).output;
+        for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES", "SEE ALSO"})
+            EXPECT_NE(text.find(std::string("\n") + section + "\n"), std::string::npos) << program << ": " << section;
+        for (const std::string& option : options_named(help_of(program)))
+            EXPECT_NE(text.find(option), std::string::npos) << program << " page lacks " << option;
+    }
+}
+
+// The completion offers every option the help names, and completes a prefix to the option.
+TEST_F(InstallTest, CompletionOffersEveryOption) {
+    ASSERT_EQ(installed_.status, 0) << installed_.output;
+    for (const std::string program : PROGRAMS) {
+        const std::string script = (prefix_->path / "share/bash-completion/completions" / program).string();
+        const std::string function = completion_function(program);
+        const std::string word = program == "purple-machine" ? "decipher -" : "-";
+        const ProgramResult offered = run_bash(
+            "source " + shell_quote(script) + "; COMP_WORDS=(" + program + " " + word + "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); " +
+                function + "; printf '%s\\n' \"${COMPREPLY[@]}\"",
+            prefix_->path);
+        ASSERT_EQ(offered.status, 0) << offered.output;
+        for (const std::string& option : options_named(help_of(program))) {
+            if (option == "-h") continue;  // --help stands for both
+            EXPECT_NE(offered.output.find(option + "\n"), std::string::npos) << program << " does not offer " << option;
+        }
+    }
+}
+
+}  // namespace
