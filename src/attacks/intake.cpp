@@ -45,6 +45,19 @@ void read_ciphertext(std::FILE* cipher_stream, Ciphertext& ciphertext, LetterCou
     }
 }
 
+bool read_message_letters(const char* cipher_path, std::vector<std::uint8_t>& letters, int max_letters) {
+    letters.clear();
+    std::FILE* cipher = open_input_file(cipher_path);
+    if (!cipher) return false;
+    int byte;
+    while (static_cast<int>(letters.size()) < max_letters && (byte = std::fgetc(cipher)) != EOF) {
+        if (byte == '-') byte = 'A';
+        if (is_ascii_letter(byte)) letters.push_back(static_cast<std::uint8_t>(byte & ~0x20));
+    }
+    std::fclose(cipher);
+    return true;
+}
+
 void sort_letter_counts(const LetterCounts& counts, char letters[ALPHABET_LETTERS], std::int32_t sorted[ALPHABET_LETTERS]) {
     for (int i = 0; i < ALPHABET_LETTERS; ++i) {
         letters[i] = static_cast<char>('A' + i);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "engine/reporter.h"
 #include "machine/machine.h"
@@ -26,6 +27,12 @@ struct LetterCounts {
 // Reads letters from an open stream ("-" counts as "A") until end of file or
 // MAX_CIPHER_LETTERS letters. Counts them when `counts` is given.
 void read_ciphertext(std::FILE* cipher_stream, Ciphertext& ciphertext, LetterCounts* counts);
+
+// The letters of a whole message, read as read_ciphertext reads them but past MAX_CIPHER_LETTERS,
+// up to `max_letters`. False when the file cannot be opened.
+constexpr int MAX_MESSAGE_LETTERS = 1000000;
+bool read_message_letters(const char* cipher_path, std::vector<std::uint8_t>& letters,
+                          int max_letters = MAX_MESSAGE_LETTERS);
 
 // Letters in ascending order of count, equal counts alphabetical (a stable insertion sort).
 void sort_letter_counts(const LetterCounts& counts, char letters[ALPHABET_LETTERS], std::int32_t sorted[ALPHABET_LETTERS]);

@@ -39,6 +39,13 @@ std::string decipher_key(const FullKey& key, const Ciphertext& ciphertext, int l
     return text;
 }
 
+std::string decipher_letters(const FullKey& key, const std::vector<std::uint8_t>& letters) {
+    std::string text(letters.size(), ' ');
+    decipher_text(key.settings, key.alphabet, letters.data(), static_cast<int>(letters.size()),
+                  reinterpret_cast<std::uint8_t*>(text.data()));
+    return text;
+}
+
 std::int32_t score_key(const FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams) {
     const std::string text = decipher_key(key, ciphertext);
     std::vector<std::int32_t> codes(text.begin(), text.end());

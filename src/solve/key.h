@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "machine/machine.h"
 #include "attacks/intake.h"
@@ -29,6 +30,9 @@ FullKey key_from_sixes_letters(const std::uint8_t sixes[SIXES_LETTERS], int sixe
 
 // The first `letters` letters (all when larger) of the decipherment, as text.
 std::string decipher_key(const FullKey& key, const Ciphertext& ciphertext, int letters = MAX_CIPHER_LETTERS);
+
+// The decipherment of any number of letters (codes 'A'..'Z').
+std::string decipher_letters(const FullKey& key, const std::vector<std::uint8_t>& letters);
 
 // Trigram score of the whole decipherment, as the twenties attack scores it.
 std::int32_t score_key(const FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams);

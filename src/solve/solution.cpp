@@ -46,21 +46,29 @@ std::string group_letters(const std::string& letters) {
     return out;
 }
 
-std::string solution_text(const Solution& solution, const Ciphertext& ciphertext) {
+std::string searched_share_line(const Solution& solution) {
+    const std::size_t letters = solution.plaintext.size();
+    if (letters <= static_cast<std::size_t>(solution.searched_letters)) return "";
+    return "letters: the message has " + std::to_string(letters) + "; the search used the first " +
+           std::to_string(solution.searched_letters) + ", the key deciphers them all\n";
+}
+
+std::string solution_text(const Solution& solution) {
     std::string text = "cipher file: " + solution.cipher_path + "\n";
     text += "stats. file: " + solution.source_path + "\n\n";
     text += "key: " + key_arguments(solution.key) + "\n";
     text += "score: " + std::to_string(solution.key.score) + " (real text of this length: about " +
             std::to_string(solution.expected_score) + ")\n";
-    text += "status: " + std::string(status_text(solution.status)) + "\n\n";
-    text += "plaintext:\n" + group_letters(decipher_key(solution.key, ciphertext));
+    text += "status: " + std::string(status_text(solution.status)) + "\n";
+    text += searched_share_line(solution) + "\n";
+    text += "plaintext:\n" + group_letters(solution.plaintext);
     return text;
 }
 
-bool write_solution(const std::string& path, const Solution& solution, const Ciphertext& ciphertext) {
+bool write_solution(const std::string& path, const Solution& solution) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) return false;
-    const std::string text = solution_text(solution, ciphertext);
+    const std::string text = solution_text(solution);
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     return std::fclose(file) == 0 && written;
 }

@@ -29,15 +29,21 @@ struct Solution {
     FullKey key;
     std::int32_t expected_score = 0;
     SolveStatus status = SolveStatus::solved;
+    std::string plaintext;     // the key's decipherment of the whole message
+    int searched_letters = 0;  // how many of its letters the search used (at most MAX_CIPHER_LETTERS)
 };
 
 // Letters in groups of five, ten groups to a line, every line ending in '\n'.
 std::string group_letters(const std::string& letters);
 
-// The file's text: its head, the key as purple-machine takes it, the score, the status and
-// the whole plaintext in groups of five.
-std::string solution_text(const Solution& solution, const Ciphertext& ciphertext);
+// The file's text: its head, the key as purple-machine takes it, the score, the status, how
+// many letters the search used when the message is longer, and the whole plaintext in groups
+// of five.
+std::string solution_text(const Solution& solution);
 
-bool write_solution(const std::string& path, const Solution& solution, const Ciphertext& ciphertext);
+// The line that says how much of a long message the search used; empty when it used all.
+std::string searched_share_line(const Solution& solution);
+
+bool write_solution(const std::string& path, const Solution& solution);
 
 }  // namespace purple

@@ -62,7 +62,8 @@ struct SolveState {
     const SolveSettings* settings = nullptr;
     SolvePaths paths;
     std::unique_ptr<Ciphertext> ciphertext = std::make_unique<Ciphertext>();
-    SourceText source;  // the statistics sample, read once
+    SourceText source;                  // the statistics sample, read once
+    std::vector<std::uint8_t> message;  // every letter of the cipher file; the search takes the first 3000
     NgramTable trigrams;
     double score_per_group = -1;
     FullKey best;
@@ -190,6 +191,12 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
         say(reporter, "The cipher file holds no letters\n");
         return false;
     }
+    const Ciphertext& searched = *state.ciphertext;
+    if (!read_message_letters(settings.cipher_path.c_str(), state.message))
+        state.message.assign(searched.letters, searched.letters + searched.n);
+    if (state.message.size() > static_cast<std::size_t>(searched.n))
+        say(reporter, "\nThe message has %zu letters: the search uses the first %d, the solution deciphers them all.\n",
+            state.message.size(), static_cast<int>(searched.n));
     std::string line = "\ncandidates:";
     for (std::size_t k = 0; k < candidates.size(); ++k)
         line += "  " + std::to_string(k + 1) + ". " + candidate_text(candidates[k]) + " (" +
@@ -227,10 +234,13 @@ int finish_solve(const SolveState& state, const std::atomic<bool>& stop, const R
     solution.status = stopped(stop) ? SolveStatus::stopped
                       : reads_as_text(state.best.score, n, state.score_per_group) ? SolveStatus::solved
                                                                                   : SolveStatus::doubtful;
+    solution.plaintext = decipher_letters(state.best, state.message);
+    solution.searched_letters = n;
     say(reporter, "\nkey: %s\nscore: %ld (real text of this length: about %ld)\nplaintext: %s\n",
         key_arguments(state.best).c_str(), static_cast<long>(state.best.score),
         static_cast<long>(solution.expected_score), decipher_key(state.best, *state.ciphertext, PREVIEW_LETTERS).c_str());
-    if (!write_solution(state.paths.solution, solution, *state.ciphertext)) {
+    say(reporter, "%s", searched_share_line(solution).c_str());
+    if (!write_solution(state.paths.solution, solution)) {
         say(reporter, "Cannot write solution file %s\n", state.paths.solution.c_str());
         return 1;
     }

@@ -109,13 +109,15 @@ TEST(SolutionTextTest, KeyAsPurpleMachineTakesItAndPlaintextInGroups) {
     solution.expected_score = 2400;
     solution.status = SolveStatus::stopped;
     auto ciphertext = std::make_unique<Ciphertext>();
-    const std::string plain = "THEQUICKBROWNFOXJUMPSOVERTHELAZYDOGANDTHENSOMEMORELETTERSX";  // 57 letters
+    const std::string plain = "THEQUICKBROWNFOXJUMPSOVERTHELAZYDOGANDTHENSOMEMORELETTERSX";  // 58 letters
     LetterSets<std::uint8_t> letters = split_alphabet(solution.key.alphabet);
     encipher_text(solution.key.settings, letters, reinterpret_cast<const std::uint8_t*>(plain.data()),
                   static_cast<int>(plain.size()), ciphertext->letters);
     ciphertext->n = static_cast<std::int32_t>(plain.size());
 
-    EXPECT_EQ(solution_text(solution, *ciphertext),
+    solution.plaintext = decipher_key(solution.key, *ciphertext);
+    solution.searched_letters = ciphertext->n;
+    EXPECT_EQ(solution_text(solution),
               "cipher file: dir/msg.txt\n"
               "stats. file: english.txt\n"
               "\n"
@@ -126,6 +128,13 @@ TEST(SolutionTextTest, KeyAsPurpleMachineTakesItAndPlaintextInGroups) {
               "plaintext:\n"
               "THEQU ICKBR OWNFO XJUMP SOVER THELA ZYDOG ANDTH ENSOM EMORE\n"
               "LETTE RSX\n");
+    // A message longer than the search's share says so above the whole plaintext.
+    solution.searched_letters = 50;
+    const std::string text = solution_text(solution);
+    EXPECT_NE(text.find("status: stopped: the best key found before the stop\n"
+                        "letters: the message has 58; the search used the first 50, the key deciphers them all\n\n"
+                        "plaintext:\n"),
+              std::string::npos);
 }
 
 }  // namespace
