@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 #define FUZZ_REQUIRE(condition)                                                         \
-
-using namespace purple;
     do {                                                                                \
         if (!(condition)) {                                                             \
             std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition); \
