@@ -1,8 +1,6 @@
 #include "app/solve_options.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include "app/option_table.h"
 
 namespace purple {
 
@@ -62,88 +60,40 @@ constexpr const char* HELP_TEXT =
     "  purple-solve -i examples/message_cipher.txt -d examples/sample_english.txt \\\n"
     "      -o run\n";
 
-// A whole decimal number in [low, high]; nothing else may follow it.
-bool read_number(const char* text, int low, int high, int& value) {
-    if (*text < '0' || *text > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || number < low || number > high) return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
-struct NumberOption {
-    const char* name;
-    int low;
-    int high;
+// Every option of purple-solve; a number's fallback is its value when not given.
+constexpr OptionEntry<SolveSettings> SOLVE_OPTIONS[] = {
+    text_option("-i", &SolveSettings::cipher_path),
+    text_option("-d", &SolveSettings::source_path),
+    text_option("-o", &SolveSettings::output_folder),
+    number_option("--threads", &SolveSettings::threads, 1, 64, 0),  // 0: one per core
+    number_option("--switch1-from", &SolveSettings::switch1_from, 1, 25, 1),
+    number_option("--candidates", &SolveSettings::candidates, 1, 10, 3),
+    help_option<SolveSettings>("-h"),
+    help_option<SolveSettings>("--help"),
 };
-
-constexpr NumberOption NUMBER_OPTIONS[] = {{"--threads", 1, 64}, {"--switch1-from", 1, 25}, {"--candidates", 1, 10}};
-
-int* number_field(SolveSettings& settings, int option) {
-    switch (option) {
-        case 0: return &settings.threads;
-        case 1: return &settings.switch1_from;
-        default: return &settings.candidates;
-    }
-}
 
 }  // namespace
 
 bool parse_solve_options(int argc, const char* const* argv, SolveOptions& options, std::string& error) {
-    bool cipher_given = false;
-    bool source_given = false;
-    bool folder_given = false;
-    bool number_given[3] = {};
+    set_option_defaults(SOLVE_OPTIONS, options.settings);
+    OptionsGiven given;
     for (int k = 1; k < argc; ++k) {
-        const std::string name = argv[k];
-        if (name == "-h" || name == "--help") {
+        const OptionRead read = read_option(SOLVE_OPTIONS, argc, argv, k, options.settings, given, error);
+        if (read == OptionRead::failed) return false;
+        if (read == OptionRead::help) {
             options.help = true;
             return true;
         }
-        int number_option = -1;
-        for (int o = 0; o < 3; ++o)
-            if (name == NUMBER_OPTIONS[o].name) number_option = o;
-        bool* given = name == "-i"   ? &cipher_given
-                      : name == "-d" ? &source_given
-                      : name == "-o" ? &folder_given
-                      : number_option >= 0 ? &number_given[number_option]
-                                           : nullptr;
-        if (!given) {
-            error = "unknown option " + name;
+        if (read == OptionRead::other) {
+            error = std::string("unknown option ") + argv[k];
             return false;
-        }
-        if (*given) {
-            error = name + " is given twice";
-            return false;
-        }
-        if (k + 1 >= argc || argv[k + 1][0] == '\0') {
-            error = name + " needs a value";
-            return false;
-        }
-        *given = true;
-        const char* value = argv[++k];
-        if (name == "-i") {
-            options.settings.cipher_path = value;
-        } else if (name == "-d") {
-            options.settings.source_path = value;
-        } else if (name == "-o") {
-            options.settings.output_folder = value;
-        } else {
-            const NumberOption& option = NUMBER_OPTIONS[number_option];
-            if (!read_number(value, option.low, option.high, *number_field(options.settings, number_option))) {
-                error = name + " takes a whole number from " + std::to_string(option.low) + " to " +
-                        std::to_string(option.high) + ", not " + value;
-                return false;
-            }
         }
     }
-    if (!cipher_given) {
+    if (!option_given(SOLVE_OPTIONS, given, "-i")) {
         error = "no cipher file: give -i CIPHER";
         return false;
     }
-    if (!source_given) {
+    if (!option_given(SOLVE_OPTIONS, given, "-d")) {
         error = "no statistics source: give -d SOURCE";
         return false;
     }

@@ -208,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownOption", {"decipher", "--six", "AEIOUY"}, "unknown option '--six' (see --help)"},
         BadCase{"OptionWithoutValue", {"decipher", "--motion"}, "--motion needs a value"},
         BadCase{"OptionTwice", {"decipher", "--sixes", "AEIOUY", "--sixes", "AEIOUY"}, "--sixes is given twice"},
+        BadCase{"EmptyOptionValue", {"decipher", "--key-from", ""}, "--key-from needs a value"},
         BadCase{"TwoInputFiles", joined(decipher_with(SIXES, TWENTIES, "1,1,1,1", "123"), {"more.txt"}),
                 "more than one input file: 'text.txt' and 'more.txt'"},
         BadCase{"MissingKeyPart", {"decipher", "--sixes", "AEIOUY", "--twenties", TWENTIES, "--positions", "1,1,1,1"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "fuzz_arguments.h"
 #include "fuzz_check.h"
 
 using namespace purple;
@@ -77,21 +78,9 @@ void check_sixes(const char (&sixes_text)[MAX_OPTION_TEXT]) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> pieces(1, "purple-climb");
-    std::string current;
-    for (std::size_t k = 0; k < size && pieces.size() < MAX_ARGUMENTS; ++k) {
-        if (data[k] == 0) {
-            pieces.push_back(current);
-            current.clear();
-        } else {
-            current += static_cast<char>(data[k]);
-        }
-    }
-    if (pieces.size() < MAX_ARGUMENTS) pieces.push_back(current);
-    std::vector<const char*> argv;
-    for (const std::string& piece : pieces) argv.push_back(piece.c_str());
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(pieces.size());
+    const FuzzArguments arguments = split_arguments("purple-climb", data, size, MAX_ARGUMENTS);
+    const std::vector<std::string>& pieces = arguments.pieces;
+    const int argc = arguments.argc;
 
     for (const std::string& piece : pieces) {
         std::int32_t value = 12345;
@@ -99,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     RunOptions options;
-    const bool fits = parse_options(argc, argv.data(), options);
+    const bool fits = parse_options(argc, arguments.argv.data(), options);
     FUZZ_REQUIRE(all_fields_terminated(options));
     if (!fits) {
         bool some_value_too_long = false;

@@ -1,0 +1,107 @@
+// purple-solve's option table on arbitrary argument vectors. The input is split at zero bytes
+// into the arguments that follow the program name.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/solve_options.h"
+#include "fuzz_arguments.h"
+#include "fuzz_check.h"
+
+using namespace purple;
+
+namespace {
+
+constexpr std::size_t MAX_ARGUMENTS = 32;
+
+// The number options as --help gives them.
+struct NumberRule {
+    const char* name;
+    int SolveSettings::*field;
+    int low;
+    int high;
+    int fallback;
+};
+
+constexpr NumberRule NUMBERS[] = {{"--threads", &SolveSettings::threads, 1, 64, 0},
+                                  {"--switch1-from", &SolveSettings::switch1_from, 1, 25, 1},
+                                  {"--candidates", &SolveSettings::candidates, 1, 10, 3}};
+constexpr const char* TEXTS[] = {"-i", "-d", "-o"};
+
+bool is_option(const std::string& name) {
+    for (const char* text : TEXTS)
+        if (name == text) return true;
+    for (const NumberRule& rule : NUMBERS)
+        if (name == rule.name) return true;
+    return false;
+}
+
+// Each refusal is one of these, about an argument that is there.
+bool known_refusal(const FuzzArguments& arguments, const std::string& error) {
+    if (error == "no cipher file: give -i CIPHER" || error == "no statistics source: give -d SOURCE") return true;
+    for (std::size_t k = 1; k < arguments.pieces.size(); ++k) {
+        const std::string& name = arguments.pieces[k];
+        if (error == "unknown option " + name) return !is_option(name);
+        if (!is_option(name)) continue;
+        if (error == name + " needs a value" || error == name + " is given twice") return true;
+        for (const NumberRule& rule : NUMBERS) {
+            const std::string range = name + " takes a whole number from " + std::to_string(rule.low) + " to " +
+                                      std::to_string(rule.high) + ", not ";
+            if (name == rule.name && k + 1 < arguments.pieces.size() && error == range + arguments.pieces[k + 1])
+                return true;
+        }
+    }
+    return false;
+}
+
+// The options that give `settings`, written plainly.
+FuzzArguments arguments_for(const SolveSettings& settings) {
+    std::vector<std::string> pieces{"purple-solve", "-i", settings.cipher_path, "-d", settings.source_path};
+    if (!settings.output_folder.empty()) pieces.insert(pieces.end(), {"-o", settings.output_folder});
+    for (const NumberRule& rule : NUMBERS)
+        if (settings.*rule.field != rule.fallback) pieces.insert(pieces.end(), {rule.name, std::to_string(settings.*rule.field)});
+    return arguments_of(std::move(pieces));
+}
+
+bool same_settings(const SolveSettings& a, const SolveSettings& b) {
+    return a.cipher_path == b.cipher_path && a.source_path == b.source_path && a.output_folder == b.output_folder &&
+           a.threads == b.threads && a.switch1_from == b.switch1_from && a.candidates == b.candidates &&
+           a.progress_seconds == b.progress_seconds;
+}
+
+void check_settings(const FuzzArguments& arguments, const SolveSettings& settings) {
+    FUZZ_REQUIRE(given_as(arguments, "-i", settings.cipher_path));
+    FUZZ_REQUIRE(given_as(arguments, "-d", settings.source_path));
+    FUZZ_REQUIRE(settings.output_folder.empty() || given_as(arguments, "-o", settings.output_folder));
+    for (const NumberRule& rule : NUMBERS) {
+        const int value = settings.*rule.field;
+        FUZZ_REQUIRE(value == rule.fallback || (value >= rule.low && value <= rule.high && has_argument(arguments, rule.name)));
+    }
+    FUZZ_REQUIRE(settings.progress_seconds == SolveSettings{}.progress_seconds);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const FuzzArguments arguments = split_arguments("purple-solve", data, size, MAX_ARGUMENTS);
+    SolveOptions options;
+    std::string error;
+    if (!parse_solve_options(arguments.argc, arguments.argv.data(), options, error)) {
+        FUZZ_REQUIRE(known_refusal(arguments, error));
+        return 0;
+    }
+    FUZZ_REQUIRE(error.empty());
+    if (options.help) {
+        FUZZ_REQUIRE(has_argument(arguments, "-h") || has_argument(arguments, "--help"));
+        return 0;
+    }
+    check_settings(arguments, options.settings);
+
+    // Written plainly, the options read the same.
+    const FuzzArguments plain = arguments_for(options.settings);
+    SolveOptions again;
+    FUZZ_REQUIRE(parse_solve_options(plain.argc, plain.argv.data(), again, error));
+    FUZZ_REQUIRE(!again.help && same_settings(again.settings, options.settings));
+    return 0;
+}
