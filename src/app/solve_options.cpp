@@ -31,7 +31,8 @@ constexpr const char* HELP_TEXT =
     "<name> is the cipher file's name up to its first '.'.\n"
     "\n"
     "Options:\n"
-    "  -i CIPHER          cipher file: its letters (and '-' as 'A'), at most 3000\n"
+    "  -i CIPHER          cipher file: its letters (and '-' as 'A'); the search uses\n"
+    "                     the first 3000, the solution deciphers them all\n"
     "  -d SOURCE          English text for the letter statistics (as purple-climb -d)\n"
     "  -o FOLDER          folder for every file written (made when missing);\n"
     "                     default: the cipher file's folder\n"
@@ -40,6 +41,8 @@ constexpr const char* HELP_TEXT =
     "                     (purple-climb's -t); default 1. From 1 a 1,000-letter\n"
     "                     message takes minutes; from 25, 1/25 of that\n"
     "  --candidates K     sixes candidates to keep, 1-10; default 3\n"
+    "  --json             also write <name>_solution.json: the key's parts, score,\n"
+    "                     real-text score, status and plaintext, for scripts\n"
     "  -h, --help         show this help\n"
     "\n"
     "While it works it prints each stage, how far each motion is through its\n"
@@ -68,6 +71,7 @@ constexpr OptionEntry<SolveSettings> SOLVE_OPTIONS[] = {
     number_option("--threads", &SolveSettings::threads, 1, 64, 0),  // 0: one per core
     number_option("--switch1-from", &SolveSettings::switch1_from, 1, 25, 1),
     number_option("--candidates", &SolveSettings::candidates, 1, 10, 3),
+    flag_option("--json", &SolveSettings::json),
     help_option<SolveSettings>("-h"),
     help_option<SolveSettings>("--help"),
 };

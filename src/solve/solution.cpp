@@ -10,6 +10,8 @@ namespace {
 constexpr int GROUP_LETTERS = 5;
 constexpr int GROUPS_PER_LINE = 10;
 
+}  // namespace
+
 const char* status_text(SolveStatus status) {
     switch (status) {
         case SolveStatus::solved: return "solved: the plaintext reads as text";
@@ -19,7 +21,14 @@ const char* status_text(SolveStatus status) {
     return "";
 }
 
-}  // namespace
+const char* status_name(SolveStatus status) {
+    switch (status) {
+        case SolveStatus::solved: return "solved";
+        case SolveStatus::doubtful: return "doubtful";
+        case SolveStatus::stopped: return "stopped";
+    }
+    return "";
+}
 
 std::int32_t expected_text_score(double score_per_group, int n) {
     return n < 3 || score_per_group < 0 ? 0 : static_cast<std::int32_t>(score_per_group * (n - 2));

@@ -33,6 +33,10 @@ struct Solution {
     int searched_letters = 0;  // how many of its letters the search used (at most MAX_CIPHER_LETTERS)
 };
 
+// "solved", "doubtful" or "stopped", and the status line's text.
+const char* status_name(SolveStatus status);
+const char* status_text(SolveStatus status);
+
 // Letters in groups of five, ten groups to a line, every line ending in '\n'.
 std::string group_letters(const std::string& letters);
 

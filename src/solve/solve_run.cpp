@@ -13,6 +13,7 @@
 #include "solve/restarts.h"
 #include "solve/sixes_stage.h"
 #include "solve/solution.h"
+#include "solve/solution_json.h"
 #include "solve/twenties_stage.h"
 #include "stats/source_text.h"
 
@@ -45,7 +46,8 @@ bool prepare_folder(const SolvePaths& paths, const SolveSettings& settings, cons
             return false;
         }
     }
-    std::vector<std::string> outputs = {paths.sixes_report, paths.bigram_stats, paths.trigram_stats, paths.solution};
+    std::vector<std::string> outputs = {paths.sixes_report, paths.bigram_stats, paths.trigram_stats, paths.solution,
+                                        paths.solution_json};
     for (int candidate = 0; candidate < settings.candidates; ++candidate)
         for (int m = 0; m < MOTION_COUNT; ++m) outputs.push_back(twenties_report_path(paths, candidate, m));
     for (const std::string& output : outputs) {
@@ -154,6 +156,7 @@ SolvePaths solve_paths(const SolveSettings& settings) {
     paths.bigram_stats = (folder / statistics_file_name(NgramForm::bigram)).string();
     paths.trigram_stats = (folder / statistics_file_name(NgramForm::trigram)).string();
     paths.solution = (folder / (paths.name + "_solution.txt")).string();
+    paths.solution_json = (folder / (paths.name + "_solution.json")).string();
     return paths;
 }
 
@@ -242,6 +245,10 @@ int finish_solve(const SolveState& state, const std::atomic<bool>& stop, const R
     say(reporter, "%s", searched_share_line(solution).c_str());
     if (!write_solution(state.paths.solution, solution)) {
         say(reporter, "Cannot write solution file %s\n", state.paths.solution.c_str());
+        return 1;
+    }
+    if (settings.json && !write_solution_json(state.paths.solution_json, solution)) {
+        say(reporter, "Cannot write solution file %s\n", state.paths.solution_json.c_str());
         return 1;
     }
     const bool was_stopped = solution.status == SolveStatus::stopped;

@@ -19,6 +19,7 @@ struct SolveSettings {
     int switch1_from = 1;       // first start position of twenties switch 1 searched
     int candidates = 3;         // sixes candidates kept for the twenties stage
     int progress_seconds = 10;
+    bool json = false;          // also write the solution as JSON
 };
 
 // Where the solve writes. Report names start with the cipher file's name cut at its first '.'.
@@ -29,6 +30,7 @@ struct SolvePaths {
     std::string bigram_stats;   // bicount.TXT
     std::string trigram_stats;  // tricount.TXT
     std::string solution;       // <name>_solution.txt
+    std::string solution_json;  // <name>_solution.json
 };
 
 SolvePaths solve_paths(const SolveSettings& settings);

@@ -52,6 +52,31 @@ void copy_inputs(const ScratchFolder& folder, const std::filesystem::path& ciphe
     std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
 }
 
+// A message longer than the search's 3,000 letters: the key found from the first 3,000
+// deciphers all 3,500 into the solution file and its JSON twin, which say how many were used.
+TEST(PurpleSolveTest, DeciphersAWholeLongMessage) {
+    ScratchFolder folder;
+    copy_inputs(folder, fixture_path("solve/long_cipher.txt"));
+    const ProgramResult run = run_program(solve_program(),
+                                          {"-i", "long_cipher.txt", "-d", "sample_english.txt", "--switch1-from", "25",
+                                           "--candidates", "1", "--json"},
+                                          folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("The message has 3500 letters: the search uses the first 3000"), std::string::npos);
+    const std::string message = letters_of(read_file(fixture_path("solve/long_message.txt")));
+    ASSERT_EQ(message.size(), 3500u);
+    const std::string solution = read_file(folder / "long_cipher_solution.txt");
+    EXPECT_EQ(line_value(solution, "key: "),
+              "--sixes QHWOND --twenties ZJXBLAKMGTCYRFVEPUIS --positions 7,25,3,16 --motion 321");
+    EXPECT_EQ(line_value(solution, "letters: "),
+              "the message has 3500; the search used the first 3000, the key deciphers them all");
+    EXPECT_EQ(letters_of(plaintext_block(solution)), message);
+    const std::string json = read_file(folder / "long_cipher_solution.json");
+    for (const std::string& field : std::vector<std::string>{"\"status\": \"solved\"", "\"message_letters\": 3500", "\"searched_letters\": 3000",
+                                    "\"positions\": [7, 25, 3, 16]", "\"plaintext\": \"" + message + "\"\n"})
+        EXPECT_NE(json.find(field), std::string::npos) << field;
+}
+
 // The second example: its sixes attack misses one letter (X), the likelihood search does not;
 // its switch 1 starts at 25.
 TEST(PurpleSolveTest, SolvesTheShortExample) {

@@ -8,6 +8,7 @@
 #include "solve/refine.h"
 #include "solve/sixes_stage.h"
 #include "solve/solution.h"
+#include "solve/solution_json.h"
 #include "support/cipher_file.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
@@ -135,6 +136,35 @@ TEST(SolutionTextTest, KeyAsPurpleMachineTakesItAndPlaintextInGroups) {
                         "letters: the message has 58; the search used the first 50, the key deciphers them all\n\n"
                         "plaintext:\n"),
               std::string::npos);
+}
+
+TEST(SolutionJsonTest, FieldsAndEscapes) {
+    Solution solution;
+    solution.cipher_path = "dir/\"odd\\name\".txt";
+    solution.source_path = std::string("tab\there");
+    solution.key = make_key("KEMUBC", "RDLVGAQPXNSZTOYHIWFJ", 25, 2, 8, 2, Motion{2, 0, 1});
+    solution.key.score = 2109;
+    solution.expected_score = 2400;
+    solution.status = SolveStatus::doubtful;
+    solution.plaintext = "ABCDE";
+    solution.searched_letters = 5;
+    EXPECT_EQ(solution_json(solution),
+              "{\n"
+              "  \"cipher_file\": \"dir/\\\"odd\\\\name\\\".txt\",\n"
+              "  \"stats_file\": \"tab\\u0009here\",\n"
+              "  \"sixes\": \"KEMUBC\",\n"
+              "  \"twenties\": \"RDLVGAQPXNSZTOYHIWFJ\",\n"
+              "  \"positions\": [25, 2, 8, 2],\n"
+              "  \"motion\": \"312\",\n"
+              "  \"key\": \"--sixes KEMUBC --twenties RDLVGAQPXNSZTOYHIWFJ --positions 25,2,8,2 --motion 312\",\n"
+              "  \"score\": 2109,\n"
+              "  \"real_text_score\": 2400,\n"
+              "  \"status\": \"doubtful\",\n"
+              "  \"status_text\": \"doubtful: the plaintext does not read as text\",\n"
+              "  \"message_letters\": 5,\n"
+              "  \"searched_letters\": 5,\n"
+              "  \"plaintext\": \"ABCDE\"\n"
+              "}\n");
 }
 
 }  // namespace
