@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/incremental_climb.h"
+#include "engine/climb_state.h"
 
 namespace purple {
 

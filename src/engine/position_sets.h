@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/incremental_climb.h"
+#include "engine/climb_state.h"
 
 namespace purple {
 
