@@ -139,7 +139,7 @@ TEST_P(ReportFaultTest, RunGoesOnAndLaterRecordsAreAccountedFor) {
         ScratchFolder reference_folder;
         for (const char* name : {"msg_a.txt", "msg_b.txt", "source.txt"})
             fs::copy_file(folder / name, reference_folder / name);
-        reference = run_program(purple_climb_program(), c.arguments, reference_folder.path);
+        reference = run_climb(c.arguments, reference_folder.path);
         ASSERT_EQ(reference.status, 0);
         unfaulted = split_report(read_file(reference_folder / c.report));
     }
@@ -226,13 +226,13 @@ TEST_F(FaultTest, DirectoryInPlaceOfAFile) {
     };
     for (const auto& c : cases) {
         fs::create_directory(folder / "place");
-        const ProgramResult run = run_program(purple_climb_program(), c.arguments, folder.path);
+        const ProgramResult run = run_climb(c.arguments, folder.path);
         EXPECT_EQ(run.status, c.status) << c.message;
         EXPECT_EQ(last_line(run.output), std::string(c.message) + "\n");
         EXPECT_TRUE(fs::is_directory(folder / "place"));
         fs::remove(folder / "place");
         if (c.as_if_missing) {
-            EXPECT_EQ(run_program(purple_climb_program(), c.arguments, folder.path).output, run.output);
+            EXPECT_EQ(run_climb(c.arguments, folder.path).output, run.output);
         }
     }
 }
@@ -311,7 +311,7 @@ TEST_F(FaultTest, NonAsciiAndEmptyArguments) {
          0, "job done!"},
     };
     for (const auto& c : cases) {
-        const ProgramResult run = run_program(purple_climb_program(), c.arguments, folder.path);
+        const ProgramResult run = run_climb(c.arguments, folder.path);
         EXPECT_EQ(run.status, c.status) << c.last_line;
         EXPECT_EQ(last_line(run.output), std::string(c.last_line) + "\n");
     }

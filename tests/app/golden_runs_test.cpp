@@ -25,7 +25,7 @@ TEST_P(GoldenRunTest, MatchesByteForByte) {
     for (const char* input : {"source.txt", "msg_a.txt", "msg_b.txt"})
         std::filesystem::copy_file(golden / input, folder / input);
 
-    const ProgramResult run = run_program(purple_climb_program(), read_arguments(expected / "args.txt"), folder.path);
+    const ProgramResult run = run_climb(read_arguments(expected / "args.txt"), folder.path);
 
     EXPECT_EQ(std::to_string(run.status) + "\n", read_file(expected / "status.txt"));
     EXPECT_EQ(run.output, read_file(expected / "stdout.txt"));

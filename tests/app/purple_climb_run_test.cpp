@@ -39,7 +39,7 @@ TEST_P(FrontEndTest, MessageAndStatus) {
     ScratchFolder folder;
     write_file(folder / "c.txt", "QZ");  // two letters: every score is 0, so runs are quick
     write_file(folder / "src.txt", "the quick brown fox");
-    const ProgramResult run = run_program(purple_climb_program(), c.arguments, folder.path);
+    const ProgramResult run = run_climb(c.arguments, folder.path);
     EXPECT_EQ(run.status, c.status);
     ASSERT_EQ(run.output.substr(0, BANNER.size()), BANNER);
     const std::string rest = run.output.substr(BANNER.size());
@@ -96,7 +96,7 @@ TEST_P(OutputClashTest, RefusedBeforeAnyFileIsWritten) {
     write_file(folder / "c.txt", "QZ");
     write_file(folder / "src.txt", "the quick brown fox");
     write_file(folder / c.input, "precious input");
-    const ProgramResult run = run_program(purple_climb_program(), c.arguments, folder.path);
+    const ProgramResult run = run_climb(c.arguments, folder.path);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("would overwrite input file"), std::string::npos) << run.output;
     EXPECT_EQ(read_file(folder / c.input), "precious input");
@@ -118,7 +118,7 @@ TEST(InputFilesTest, ReadOnlyInputsAreReadAndNeverChanged) {
     std::filesystem::permissions(folder / "c.txt", std::filesystem::perms::owner_read);
     std::filesystem::permissions(folder / "src.txt", std::filesystem::perms::owner_read);
     const ProgramResult run =
-        run_program(purple_climb_program(), {"-i", "c.txt", "-d", "src.txt", "-s", "25"}, folder.path);
+        run_climb({"-i", "c.txt", "-d", "src.txt", "-s", "25"}, folder.path);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.output.find("2 cipher characters read."), std::string::npos) << run.output;
     EXPECT_EQ(read_file(folder / "c.txt"), "QZ");

@@ -36,8 +36,7 @@ std::string letters_only_uppercase(const std::string& text) {
 
 TEST(BundledExample, DeciphersToTheMessageLetters) {
     ScratchFolder folder;
-    const ProgramResult run = run_program(
-        purple_machine_program(), joined({"decipher", "--plain"}, EXAMPLE_KEY), folder.path, false,
+    const ProgramResult run = run_machine(joined({"decipher", "--plain"}, EXAMPLE_KEY), folder.path, false,
         example_path("message_cipher.txt"));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, letters_only_uppercase(read_file(example_path("message.txt"))) + "\n");
@@ -45,8 +44,7 @@ TEST(BundledExample, DeciphersToTheMessageLetters) {
 
 TEST(BundledExample, EncipheringTheMessageGivesTheCipherFile) {
     ScratchFolder folder;
-    const ProgramResult run = run_program(purple_machine_program(),
-                                          joined({"encipher", example_path("message.txt").string()}, EXAMPLE_KEY),
+    const ProgramResult run = run_machine(joined({"encipher", example_path("message.txt").string()}, EXAMPLE_KEY),
                                           folder.path);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, read_file(example_path("message_cipher.txt")));
@@ -68,7 +66,7 @@ TEST_P(TextTest, WritesTheResult) {
     const TextCase& c = GetParam();
     ScratchFolder folder;
     write_file(folder / "input.txt", c.input);
-    const ProgramResult run = run_program(purple_machine_program(), c.arguments, folder.path, false, folder / "input.txt");
+    const ProgramResult run = run_machine(c.arguments, folder.path, false, folder / "input.txt");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, c.output);
 }
@@ -102,12 +100,12 @@ TEST(PurpleMachineOutput, GroupsOfFiveTenGroupsToALine) {
     ScratchFolder folder;
     write_file(folder / "plain.txt", plain);
     const ProgramResult cipher =
-        run_program(purple_machine_program(), joined({"encipher", "--plain", "plain.txt"}, EXAMPLE_KEY), folder.path);
+        run_machine(joined({"encipher", "--plain", "plain.txt"}, EXAMPLE_KEY), folder.path);
     ASSERT_EQ(cipher.status, 0);
     write_file(folder / "cipher.txt", cipher.output);
 
     const ProgramResult back =
-        run_program(purple_machine_program(), joined({"decipher", "cipher.txt"}, EXAMPLE_KEY), folder.path);
+        run_machine(joined({"decipher", "cipher.txt"}, EXAMPLE_KEY), folder.path);
     EXPECT_EQ(back.output, "THEQU ICKBR OWNFO XJUMP SOVER THELA ZYDOG ANDRU NSAWA YQUIC\nKLY\n");
 }
 
@@ -128,8 +126,7 @@ TEST(PurpleMachineKey, PartsReachTheMachineInOrder) {
 
     ScratchFolder folder;
     write_file(folder / "cipher.txt", text);
-    const ProgramResult run = run_program(purple_machine_program(),
-                                          {"decipher", "--plain", "--sixes", alphabet.substr(0, 6), "--twenties",
+    const ProgramResult run = run_machine({"decipher", "--plain", "--sixes", alphabet.substr(0, 6), "--twenties",
                                            alphabet.substr(6), "--positions", "23,5,24,18", "--motion", "231",
                                            "cipher.txt"},
                                           folder.path);
@@ -141,12 +138,9 @@ TEST(PurpleMachineKey, KeyFromReportUsesItsLastRecord) {
     const std::filesystem::path report = fixture_path("golden/twenties_right_key/msg_b_20.txt");
     ScratchFolder folder;
     std::filesystem::copy_file(fixture_path("golden/msg_b.txt"), folder / "msg_b.txt");
-    const ProgramResult from_report = run_program(
-        purple_machine_program(), {"decipher", "--key-from", report.string(), "msg_b.txt"}, folder.path, true);
+    const ProgramResult from_report = run_machine({"decipher", "--key-from", report.string(), "msg_b.txt"}, folder.path, true);
     // The report's last record: Score: 350 ... NERDSJ  AHCGWQIXKMBTZFOPVLUY, positions 10 25 19 18.
-    const ProgramResult explicit_key = run_program(
-        purple_machine_program(),
-        {"decipher", "--sixes", "NERDSJ", "--twenties", "AHCGWQIXKMBTZFOPVLUY", "--positions", "10,25,19,18",
+    const ProgramResult explicit_key = run_machine({"decipher", "--sixes", "NERDSJ", "--twenties", "AHCGWQIXKMBTZFOPVLUY", "--positions", "10,25,19,18",
          "--motion", "312", "msg_b.txt"},
         folder.path, true);
     EXPECT_EQ(from_report.status, 0);
@@ -156,7 +150,7 @@ TEST(PurpleMachineKey, KeyFromReportUsesItsLastRecord) {
 
 TEST(PurpleMachineHelp, ExplainsTheUsageOnStandardOutput) {
     ScratchFolder folder;
-    const ProgramResult run = run_program(purple_machine_program(), {"decipher", "--help"}, folder.path);
+    const ProgramResult run = run_machine({"decipher", "--help"}, folder.path);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.rfind("Usage: purple-machine encipher|decipher", 0), 0u);
     for (const char* option : {"--sixes", "--twenties", "--positions", "--motion", "--key-from", "--plain"})
@@ -183,10 +177,10 @@ TEST_P(BadCommandTest, FailsWithOneLine) {
     std::filesystem::create_directory(folder / "folder");
     if (c.report) write_file(folder / "report.txt", c.report);
 
-    const ProgramResult quiet = run_program(purple_machine_program(), c.arguments, folder.path);
+    const ProgramResult quiet = run_machine(c.arguments, folder.path);
     EXPECT_EQ(quiet.status, 1);
     EXPECT_EQ(quiet.output, "");
-    const ProgramResult merged = run_program(purple_machine_program(), c.arguments, folder.path, true);
+    const ProgramResult merged = run_machine(c.arguments, folder.path, true);
     EXPECT_EQ(merged.output, std::string("purple-machine: ") + c.message + "\n");
 }
 

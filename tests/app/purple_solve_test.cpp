@@ -16,10 +16,6 @@ namespace {
 
 const char* const MOTIONS[] = {"123", "132", "213", "231", "312", "321"};
 
-std::string solve_program() {
-    return PURPLE_SOLVE_PROGRAM;
-}
-
 std::string letters_of(const std::string& text) {
     std::string letters;
     for (char c : text)
@@ -57,8 +53,7 @@ void copy_inputs(const ScratchFolder& folder, const std::filesystem::path& ciphe
 TEST(PurpleSolveTest, DeciphersAWholeLongMessage) {
     ScratchFolder folder;
     copy_inputs(folder, fixture_path("solve/long_cipher.txt"));
-    const ProgramResult run = run_program(solve_program(),
-                                          {"-i", "long_cipher.txt", "-d", "sample_english.txt", "--switch1-from", "25",
+    const ProgramResult run = run_solve({"-i", "long_cipher.txt", "-d", "sample_english.txt", "--switch1-from", "25",
                                            "--candidates", "1", "--json"},
                                           folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -82,8 +77,7 @@ TEST(PurpleSolveTest, DeciphersAWholeLongMessage) {
 TEST(PurpleSolveTest, SolvesTheShortExample) {
     ScratchFolder folder;
     copy_inputs(folder, fixture_path("solve/short_cipher.txt"));
-    const ProgramResult run = run_program(
-        solve_program(), {"-i", "short_cipher.txt", "-d", "sample_english.txt", "-o", "out", "--switch1-from", "25"},
+    const ProgramResult run = run_solve({"-i", "short_cipher.txt", "-d", "sample_english.txt", "-o", "out", "--switch1-from", "25"},
         folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
     for (const char* stage : {"== sixes stage ==",
@@ -102,7 +96,7 @@ TEST(PurpleSolveTest, SolvesTheShortExample) {
     std::vector<std::string> arguments{"decipher"};
     for (const std::string& word : words_of(key)) arguments.push_back(word);
     arguments.push_back("short_cipher.txt");
-    const ProgramResult machine = run_program(purple_machine_program(), arguments, folder.path);
+    const ProgramResult machine = run_machine(arguments, folder.path);
     ASSERT_EQ(machine.status, 0);
     EXPECT_EQ(machine.output, plaintext_block(solution));
 }
@@ -111,9 +105,7 @@ TEST(PurpleSolveTest, SolvesTheShortExample) {
 TEST(PurpleSolveTest, ReportsMatchPurpleClimb) {
     ScratchFolder folder;
     copy_inputs(folder, fixture_path("golden/msg_b.txt"));
-    const ProgramResult solve = run_program(
-        solve_program(),
-        {"-i", "msg_b.txt", "-d", "sample_english.txt", "--switch1-from", "25", "--candidates", "1", "--threads", "2"},
+    const ProgramResult solve = run_solve({"-i", "msg_b.txt", "-d", "sample_english.txt", "--switch1-from", "25", "--candidates", "1", "--threads", "2"},
         folder.path);
     ASSERT_EQ(solve.status, 0) << solve.output;
     const std::string label = "candidates:  1. ";
@@ -126,13 +118,12 @@ TEST(PurpleSolveTest, ReportsMatchPurpleClimb) {
     const std::string candidate_position = std::to_string(position);
 
     const ProgramResult sixes =
-        run_program(purple_climb_program(), {"-i", "msg_b.txt", "-d", "sample_english.txt", "-o", "ref_6.txt"}, folder.path);
+        run_climb({"-i", "msg_b.txt", "-d", "sample_english.txt", "-o", "ref_6.txt"}, folder.path);
     ASSERT_EQ(sixes.status, 0);
     EXPECT_EQ(read_file(folder / "msg_b_6.txt"), read_file(folder / "ref_6.txt"));
     for (const char* motion : MOTIONS) {
         const std::string reference = std::string("ref_20_") + motion + ".txt";
-        const ProgramResult twenties = run_program(purple_climb_program(),
-                                                   {"-i", "msg_b.txt", "-d", "sample_english.txt", "-m", motion, "-v",
+        const ProgramResult twenties = run_climb({"-i", "msg_b.txt", "-d", "sample_english.txt", "-m", motion, "-v",
                                                     candidate_sixes, "-s", candidate_position, "-t", "25", "-o", reference},
                                                    folder.path);
         ASSERT_EQ(twenties.status, 0);
@@ -173,7 +164,7 @@ TEST(PurpleSolveTest, CtrlCLeavesCompleteReportsAndTheBestKeySoFar) {
     ScratchFolder folder;
     copy_inputs(folder, example_path("message_cipher.txt"));
     RunningProgram running;
-    start_program(running, solve_program(), {"-i", "message_cipher.txt", "-d", "sample_english.txt", "--threads", "2"},
+    start_program(running, purple_solve_program(), {"-i", "message_cipher.txt", "-d", "sample_english.txt", "--threads", "2"},
                   folder.path);
     // Stop once a twenties report holds a record.
     const bool recording = wait_until(running, [&] {
@@ -226,17 +217,17 @@ TEST(PurpleSolveTest, RefusesBadCommandLines) {
     };
     ScratchFolder folder;
     for (const BadCommandLine& bad : cases) {
-        const ProgramResult run = run_program(solve_program(), bad.arguments, folder.path, true);
+        const ProgramResult run = run_solve(bad.arguments, folder.path, true);
         EXPECT_EQ(run.status, 1) << bad.message;
         EXPECT_EQ(run.output, std::string("purple-solve: ") + bad.message + "\nTry purple-solve --help\n");
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path));
 
-    const ProgramResult missing = run_program(solve_program(), {"-i", "nosuch.txt", "-d", "nosuch.txt"}, folder.path);
+    const ProgramResult missing = run_solve({"-i", "nosuch.txt", "-d", "nosuch.txt"}, folder.path);
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.output.find("Cannot open bigram source file"), std::string::npos) << missing.output;
 
-    const ProgramResult help = run_program(solve_program(), {"--help"}, folder.path);
+    const ProgramResult help = run_solve({"--help"}, folder.path);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("Usage: purple-solve -i CIPHER -d SOURCE", 0), 0u);
 }
@@ -247,7 +238,7 @@ TEST(PurpleSolveSlowTest, SolvesTheBundledExampleFromSwitchOnePositionOne) {
     ScratchFolder folder;
     copy_inputs(folder, example_path("message_cipher.txt"));
     const ProgramResult run =
-        run_program(solve_program(), {"-i", "message_cipher.txt", "-d", "sample_english.txt"}, folder.path);
+        run_solve({"-i", "message_cipher.txt", "-d", "sample_english.txt"}, folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string solution = read_file(folder / "message_cipher_solution.txt");
     EXPECT_EQ(line_value(solution, "key: "),

@@ -12,7 +12,7 @@ TEST(BundledExampleTest, SixesAttackFindsTheRecordedSixesLetters) {
     for (const char* name : {"message_cipher.txt", "sample_english.txt"})
         std::filesystem::copy_file(example_path(name), folder / name);
     const ProgramResult run =
-        run_program(purple_climb_program(), {"-i", "message_cipher.txt", "-d", "sample_english.txt"}, folder.path);
+        run_climb({"-i", "message_cipher.txt", "-d", "sample_english.txt"}, folder.path);
     ASSERT_EQ(run.status, 0);
     const std::string best_line = "Six posn: 13  Score: 7817 UGALEJ Retry #: 1\n";
     const std::string ending = best_line + "\njob done!\n";

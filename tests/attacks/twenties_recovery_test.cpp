@@ -40,8 +40,7 @@ TEST(TwentiesRecoveryTest, FindsOrderAndPositionsFromSwitchOnePosition25) {
     ScratchFolder folder;
     write_file(folder / "c.txt", cipher);
     std::filesystem::copy_file(fixture_path("../examples/sample_english.txt"), folder / "english.txt");
-    const ProgramResult run = run_program(
-        purple_climb_program(), {"-i", "c.txt", "-d", "english.txt", "-m", "132", "-v", sixes, "-s", "21", "-t", "25"},
+    const ProgramResult run = run_climb({"-i", "c.txt", "-d", "english.txt", "-m", "132", "-v", sixes, "-s", "21", "-t", "25"},
         folder.path);
     ASSERT_EQ(run.status, 0);
     const std::string report = read_file(folder / "c_20.txt");

@@ -85,6 +85,25 @@ std::string purple_machine_program() {
     return PURPLE_MACHINE_PROGRAM;
 }
 
+std::string purple_solve_program() {
+    return PURPLE_SOLVE_PROGRAM;
+}
+
+ProgramResult run_climb(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                        bool merge_stderr) {
+    return run_program(purple_climb_program(), arguments, folder, merge_stderr);
+}
+
+ProgramResult run_machine(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                          bool merge_stderr, const std::filesystem::path& input_file) {
+    return run_program(purple_machine_program(), arguments, folder, merge_stderr, input_file);
+}
+
+ProgramResult run_solve(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                        bool merge_stderr) {
+    return run_program(purple_solve_program(), arguments, folder, merge_stderr);
+}
+
 namespace {
 
 // In the child, before exec: root keeps every power but the two that bypass file permissions.

@@ -83,5 +83,14 @@ std::filesystem::path fixture_path(const std::string& name);
 std::filesystem::path example_path(const std::string& name);  // the bundled example in examples/
 std::string purple_climb_program();
 std::string purple_machine_program();
+std::string purple_solve_program();
+
+// run_program for each of the three programs.
+ProgramResult run_climb(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                        bool merge_stderr = false);
+ProgramResult run_machine(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                          bool merge_stderr = false, const std::filesystem::path& input_file = "/dev/null");
+ProgramResult run_solve(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                        bool merge_stderr = false);
 
 }  // namespace purple
