@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/solve_options.h"
-#include "solve/solve_run.h"
+#include "solve/solve_command.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     catch_stop_signals();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows at once, also through a pipe
-    const int status = purple::run_solve(options.settings, stop_requested, purple::console_reporter(stdout));
+    const int status = purple::run_solve_command(options.settings, stop_requested, purple::console_reporter(stdout));
     std::fflush(stdout);
     return status;
 }

@@ -8,7 +8,8 @@ namespace {
 
 constexpr const char* HELP_TEXT =
     "Usage: purple-solve -i CIPHER -d SOURCE [-o FOLDER] [--threads N]\n"
-    "                    [--switch1-from P] [--candidates K]\n"
+    "                    [--switch1-from P] [--candidates K] [--json] [--crib TEXT@POS]\n"
+    "       purple-solve --traffic DAY -d SOURCE [-o FOLDER] [options]\n"
     "\n"
     "Recovers the whole key of a Purple ciphertext and its plaintext in one run:\n"
     "  1. the sixes attack, exactly as purple-climb runs it (report <name>_6.txt),\n"
@@ -43,6 +44,11 @@ constexpr const char* HELP_TEXT =
     "  --candidates K     sixes candidates to keep, 1-10; default 3\n"
     "  --json             also write <name>_solution.json: the key's parts, score,\n"
     "                     real-text score, status and plaintext, for scripts\n"
+    "  --crib TEXT@POS    plaintext known at letter POS (1 is the first) of the\n"
+    "                     message, or anywhere with TEXT@?; keys that contradict it\n"
+    "                     are ruled out\n"
+    "  --traffic DAY      solve a day's messages under one plugboard together,\n"
+    "                     instead of -i (see below)\n"
     "  -h, --help         show this help\n"
     "\n"
     "While it works it prints each stage, how far each motion is through its\n"
@@ -59,6 +65,22 @@ constexpr const char* HELP_TEXT =
     "reads as text), 1 for a bad option or a file that cannot be read or written,\n"
     "130 when stopped by Ctrl-C.\n"
     "\n"
+    "A day's traffic (--traffic DAY): messages enciphered under one plugboard (the\n"
+    "sixes letters and the order of both sets), each with its own motion and start\n"
+    "positions. DAY lists one cipher file a line, relative to DAY's folder, with\n"
+    "what is known of it; '#' starts a comment:\n"
+    "    # cipher file     positions     motion   cribs\n"
+    "    msg_0912.txt      13,1,24,6     132\n"
+    "    msg_0913.txt                             FROMTHEMINISTER@1\n"
+    "    msg_0914.txt\n"
+    "Positions are sixes, switch 1, 2, 3 (1-25); the motion names the fast, medium\n"
+    "and slow switch. Given settings are used as they are; the others are searched\n"
+    "under the plugboard, which is found from every message together: first from\n"
+    "the messages with given settings (or, when there are none, from the longest\n"
+    "message solved alone), then each message's settings and the plugboard again,\n"
+    "in turn. Every message gets <name>_solution.txt; traffic_solution.txt holds\n"
+    "the plugboard, each message's key, status and first letters.\n"
+    "\n"
     "Example:\n"
     "  purple-solve -i examples/message_cipher.txt -d examples/sample_english.txt \\\n"
     "      -o run\n";
@@ -72,6 +94,8 @@ constexpr OptionEntry<SolveSettings> SOLVE_OPTIONS[] = {
     number_option("--switch1-from", &SolveSettings::switch1_from, 1, 25, 1),
     number_option("--candidates", &SolveSettings::candidates, 1, 10, 3),
     flag_option("--json", &SolveSettings::json),
+    text_option("--traffic", &SolveSettings::traffic_path),
+    text_option("--crib", &SolveSettings::crib),
     help_option<SolveSettings>("-h"),
     help_option<SolveSettings>("--help"),
 };
@@ -93,8 +117,14 @@ bool parse_solve_options(int argc, const char* const* argv, SolveOptions& option
             return false;
         }
     }
-    if (!option_given(SOLVE_OPTIONS, given, "-i")) {
-        error = "no cipher file: give -i CIPHER";
+    const bool cipher = option_given(SOLVE_OPTIONS, given, "-i");
+    const bool traffic = option_given(SOLVE_OPTIONS, given, "--traffic");
+    if (cipher == traffic) {
+        error = cipher ? "give -i CIPHER or --traffic DAY, not both" : "no cipher file: give -i CIPHER";
+        return false;
+    }
+    if (traffic && option_given(SOLVE_OPTIONS, given, "--crib")) {
+        error = "--crib is for -i CIPHER; with --traffic, cribs go in the traffic file";
         return false;
     }
     if (!option_given(SOLVE_OPTIONS, given, "-d")) {

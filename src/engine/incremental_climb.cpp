@@ -217,6 +217,14 @@ void prepare_incremental_climb(IncrementalClimb& climb, const std::uint8_t* ciph
 
 void set_incremental_settings(IncrementalClimb& climb, const MachineSettings& settings) {
     compute_step_table(settings, climb.n, climb.steps);
+    set_incremental_steps(climb, climb.steps);
+}
+
+void set_incremental_steps(IncrementalClimb& climb, const StepTable& steps) {
+    if (&steps != &climb.steps) {
+        for (int t = 0; t < climb.n; ++t) std::memcpy(climb.steps.place[t], steps.place[t], ALPHABET_LETTERS);
+        climb.steps.n = climb.n;
+    }
     for (int t = 0; t < climb.n; ++t)
         for (int place = 0; place < ALPHABET_LETTERS; ++place) climb.step_rows[place][t] = climb.steps.place[t][place];
     for (std::uint8_t* row : climb.step_rows) std::memset(row + climb.n, 0, POSITION_ROOM - climb.n);

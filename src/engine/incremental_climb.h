@@ -34,6 +34,10 @@ void prepare_incremental_climb(IncrementalClimb& climb, const std::uint8_t* ciph
 // Precomputes the step table for a new setting of the start positions.
 void set_incremental_settings(IncrementalClimb& climb, const MachineSettings& settings);
 
+// Takes a step table made elsewhere (its first climb.n positions), e.g. of several messages
+// each under its own settings.
+void set_incremental_steps(IncrementalClimb& climb, const StepTable& steps);
+
 // One sweep over the pairs (i, j), first_place <= i < j < 26, in increasing order, keeping
 // strictly better exchanges. `alphabet` holds 26 letter codes (sixes letters at 0-5) and is
 // changed in place. Returns the score (sum / 100) of the arrangement it leaves.

@@ -4,8 +4,12 @@ namespace purple {
 
 void compute_step_table(const MachineSettings& settings, int n, StepTable& table) {
     table.n = n;
+    compute_step_rows(settings, 0, n, table);
+}
+
+void compute_step_rows(const MachineSettings& settings, int first, int n, StepTable& table) {
     MachineState state = load_machine_state(settings);
-    for (int t = 0; t < n; ++t) {
+    for (int t = first; t < first + n; ++t) {
         std::uint8_t* place = table.place[t];
         for (int k = 0; k < SIXES_LETTERS; ++k)
             place[k] = static_cast<std::uint8_t>(sixes_output_contact(state.sixes_position, k + 1) - 1);

@@ -21,4 +21,9 @@ struct StepTable {
 // Fills the table for the first n positions (n <= MAX_STEP_TABLE_LETTERS) from the start positions.
 void compute_step_table(const MachineSettings& settings, int n, StepTable& table);
 
+// Fills positions first .. first+n-1 as a message of n letters enciphered from these start
+// positions: several messages, each under its own settings, share one table that way. Leaves
+// table.n as it is.
+void compute_step_rows(const MachineSettings& settings, int first, int n, StepTable& table);
+
 }  // namespace purple

@@ -54,12 +54,21 @@ FullKey best_key_for_setting(IncrementalClimb& climb, const MachineSettings& set
     key.settings = settings;
     std::memcpy(key.alphabet, alphabet, ALPHABET_LETTERS);
     set_incremental_settings(climb, settings);
-    order_sixes_letters(climb, key.alphabet);
+    key.score = climb_whole_alphabet(climb, key.alphabet);
+    return key;
+}
+
+}  // namespace
+
+std::int32_t climb_whole_alphabet(IncrementalClimb& climb, std::uint8_t* alphabet) {
+    order_sixes_letters(climb, alphabet);
     for (;;) {
-        key.score = climb_to_top(climb, key.alphabet, 0);
-        if (order_sixes_letters(climb, key.alphabet) <= key.score) return key;
+        const std::int32_t score = climb_to_top(climb, alphabet, 0);
+        if (order_sixes_letters(climb, alphabet) <= score) return score;
     }
 }
+
+namespace {
 
 int& switch_start(MachineSettings& settings, int which) {
     return which == 0 ? settings.sixes_start : settings.twenties_start[which - 1];

@@ -7,10 +7,16 @@
 #include <vector>
 
 #include "attacks/intake.h"
+#include "engine/incremental_climb.h"
 #include "solve/key.h"
 #include "stats/ngram.h"
 
 namespace purple {
+
+// Climbs all 26 places of `alphabet` (codes 'A'..'Z') under the climb's step table: exchanges
+// of two letters and every order of the sixes letters, kept while strictly better, until
+// neither helps. Returns the score.
+std::int32_t climb_whole_alphabet(IncrementalClimb& climb, std::uint8_t* alphabet);
 
 // Improves `key` in place under trigram scoring of the whole decipherment, keeping only
 // strictly better keys, until neither an exchange nor another start position of a single

@@ -258,7 +258,8 @@ int finish_solve(const SolveState& state, const std::atomic<bool>& stop, const R
 
 }  // namespace
 
-int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, const Reporter& reporter) {
+int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, const Reporter& reporter,
+              FullKey* found) {
     SolveState state;
     state.settings = &settings;
     state.paths = solve_paths(settings);
@@ -270,6 +271,7 @@ int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, cons
         return 1;
     state.score_per_group = text_score_per_group(state.source, state.trigrams);
     search_candidates(state, candidates, stop, reporter);
+    if (found) *found = state.best;
     return finish_solve(state, stop, reporter);
 }
 

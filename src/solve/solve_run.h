@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/reporter.h"
+#include "solve/key.h"
 
 namespace purple {
 
@@ -20,6 +21,8 @@ struct SolveSettings {
     int candidates = 3;         // sixes candidates kept for the twenties stage
     int progress_seconds = 10;
     bool json = false;          // also write the solution as JSON
+    std::string traffic_path;   // a day's traffic instead of -i
+    std::string crib;           // TEXT@POS or TEXT@? for the one message of -i
 };
 
 // Where the solve writes. Report names start with the cipher file's name cut at its first '.'.
@@ -41,6 +44,8 @@ std::string twenties_report_path(const SolvePaths& paths, int candidate, int mot
 // Runs the solve, reporting its progress through `reporter`. Returns 0 after a solve (the solution
 // file says whether the plaintext reads as text), 1 when a file cannot be read or written,
 // SOLVE_STOPPED_STATUS when `stop` was set (the files then hold the best results so far).
-int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, const Reporter& reporter);
+// When `found` is given it receives the best key (its score over the searched letters).
+int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, const Reporter& reporter,
+              FullKey* found = nullptr);
 
 }  // namespace purple

@@ -104,12 +104,12 @@ bool read_traffic_file(const std::string& path, TrafficDay& day, std::string& er
     return parse_traffic(text, traffic.filename().string(), traffic.parent_path().string(), day, error);
 }
 
-bool check_crib_places(const TrafficMessage& message, int letters, const std::string& name, std::string& error) {
+bool check_crib_places(const TrafficMessage& message, int letters, const std::string& where, std::string& error) {
     for (const Crib& crib : message.cribs) {
         const int length = static_cast<int>(crib.text.size());
         const std::string word = crib.text + "@" + (crib.position ? std::to_string(crib.position) : "?");
         if (crib.position == UNKNOWN_CRIB_PLACE ? length <= letters : crib.position - 1 + length <= letters) continue;
-        error = name + ":" + std::to_string(message.line) + ": crib '" + word + "' runs past the end of " +
+        error = where + "crib '" + word + "' runs past the end of " +
                 message.cipher_path + " (" + std::to_string(letters) + " letters)";
         return false;
     }

@@ -53,8 +53,8 @@ bool parse_traffic(const std::string& text, const std::string& name, const std::
 // The same from a file. False also when the file cannot be read.
 bool read_traffic_file(const std::string& path, TrafficDay& day, std::string& error);
 
-// Checks every crib with a known place against the length of its message. False with
-// "NAME:LINE: crib 'TEXT@POS' runs past the end of FILE (N letters)".
-bool check_crib_places(const TrafficMessage& message, int letters, const std::string& name, std::string& error);
+// Checks every crib against the length of its message. False with "WHERE crib 'TEXT@POS' runs
+// past the end of FILE (N letters)", `where` being e.g. "day.txt:3: ".
+bool check_crib_places(const TrafficMessage& message, int letters, const std::string& where, std::string& error);
 
 }  // namespace purple

@@ -69,8 +69,8 @@ TEST(TrafficFileTest, CribsMustFitTheirMessage) {
     message.line = 4;
     message.cribs = {{"ABCDE", 6}, {"ABCDEFGHIJ", UNKNOWN_CRIB_PLACE}};
     std::string error;
-    EXPECT_TRUE(check_crib_places(message, 10, "day.txt", error)) << error;
-    EXPECT_FALSE(check_crib_places(message, 9, "day.txt", error));
+    EXPECT_TRUE(check_crib_places(message, 10, "day.txt:4: ", error)) << error;
+    EXPECT_FALSE(check_crib_places(message, 9, "day.txt:4: ", error));
     EXPECT_EQ(error, "day.txt:4: crib 'ABCDE@6' runs past the end of m.txt (9 letters)");
 }
 

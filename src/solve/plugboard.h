@@ -1,0 +1,40 @@
+// The plugboard shared by a day's messages, found from all of them together: one climb over
+// the alphabet whose step table holds every message under its own settings, so that each
+// message adds its letters to the evidence.
+#pragma once
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "machine/machine.h"
+#include "stats/ngram.h"
+
+namespace purple {
+
+constexpr int PLUGBOARD_BATCH = 256;
+
+// A message and the settings it is read under.
+struct PlugboardPiece {
+    const std::vector<std::uint8_t>* cipher = nullptr;  // codes 'A'..'Z'
+    MachineSettings settings;
+};
+
+struct PlugboardClimb {
+    std::vector<PlugboardPiece> pieces;  // taken in turn until 3000 letters are reached
+    const NgramTable* trigrams = nullptr;
+    int restarts = 0;  // climbs from random alphabets besides the one from the given alphabet, at most
+    // The climbs run in batches of PLUGBOARD_BATCH starts; a batch whose best reaches this ends them.
+    std::int32_t good_enough = INT32_MAX;
+    std::uint64_t seed = 0;
+    int threads = 0;
+    const std::atomic<bool>* stop = nullptr;
+};
+
+// Climbs the whole alphabet (codes 'A'..'Z', sixes letters at 0-5) from `alphabet` and from up
+// to `restarts` random ones, and leaves the best in `alphabet`; among equal scores the earliest
+// start. Returns its trigram score over the pieces. The same on any number of threads.
+std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet);
+
+}  // namespace purple

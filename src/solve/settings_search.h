@@ -1,0 +1,38 @@
+// The settings of one message given the plugboard: every start position of the four switches
+// and every motion that the known parts leave open, each decipherment scored with trigrams,
+// and ruled out when it contradicts a crib.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "machine/machine.h"
+#include "solve/traffic.h"
+#include "stats/ngram.h"
+
+namespace purple {
+
+struct SettingsSearch {
+    const std::vector<std::uint8_t>* cipher = nullptr;  // the searched letters (codes 'A'..'Z')
+    const std::uint8_t* alphabet = nullptr;             // 26 codes: sixes letters at 0-5
+    const TrafficMessage* known = nullptr;              // known positions, motion and cribs
+    const NgramTable* trigrams = nullptr;
+    int threads = 0;
+    const std::atomic<bool>* stop = nullptr;
+};
+
+struct SettingsFound {
+    bool found = false;  // false when every setting contradicts a crib (or the search was stopped first)
+    MachineSettings settings;
+    std::int32_t score = 0;
+};
+
+// True when the decipherment holds every crib: at its place, or anywhere for TEXT@?.
+bool holds_cribs(const std::vector<Crib>& cribs, const std::uint8_t* plain, int n);
+
+// The best-scoring setting; among equal scores the first in the order motion, sixes start,
+// switch 1, 2, 3. The same on any number of threads.
+SettingsFound search_settings(const SettingsSearch& search);
+
+}  // namespace purple

@@ -1,0 +1,15 @@
+// purple-solve's one entry: a single message, a single message with a crib, or a day's traffic.
+#pragma once
+
+#include <atomic>
+
+#include "engine/reporter.h"
+#include "solve/solve_run.h"
+
+namespace purple {
+
+// Reads the traffic file or the crib when given and runs the matching solve. Returns its exit
+// status; 1 with a console line for a bad traffic file or crib.
+int run_solve_command(const SolveSettings& settings, const std::atomic<bool>& stop, const Reporter& reporter);
+
+}  // namespace purple

@@ -1,0 +1,298 @@
+#include "solve/traffic_solve.h"
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "attacks/intake.h"
+#include "attacks/statistics.h"
+#include "solve/key.h"
+#include "machine/step_table.h"
+#include "solve/plugboard.h"
+#include "solve/settings_search.h"
+#include "solve/solution.h"
+#include "solve/solution_json.h"
+
+namespace purple {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One message of the day and what the solve knows of it.
+struct DayMessage {
+    const TrafficMessage* known = nullptr;
+    std::string name;                     // file name up to its first '.'
+    std::vector<std::uint8_t> letters;    // the whole message
+    std::vector<std::uint8_t> searched;   // its first MAX_CIPHER_LETTERS letters
+    bool given = false;                   // motion and every start position known
+    bool has_settings = false;
+    MachineSettings settings;
+    std::int32_t score = 0;
+};
+
+struct DayState {
+    const SolveSettings* settings = nullptr;
+    std::string traffic_name;
+    std::string folder;
+    std::vector<DayMessage> messages;
+    SourceText source;
+    NgramTable trigrams;
+    double score_per_group = -1;
+    std::uint8_t plugboard[ALPHABET_LETTERS] = {};
+};
+
+bool stopped(const std::atomic<bool>& stop) {
+    return stop.load();
+}
+
+std::string name_of(const std::string& path) {
+    const std::string file = fs::path(path).filename().string();
+    const std::string name = file.substr(0, file.find('.'));
+    return name.empty() ? "cipher" : name;
+}
+
+// Reads every message and checks its cribs, before any search.
+bool read_messages(DayState& state, const TrafficDay& day, const Reporter& reporter) {
+    for (const TrafficMessage& known : day.messages) {
+        DayMessage message;
+        message.known = &known;
+        message.name = name_of(known.cipher_path);
+        const std::string where = state.traffic_name == "--crib" ? "--crib: "
+                                  : state.traffic_name + ":" + std::to_string(known.line) + ": ";
+        if (!read_message_letters(known.file_path.c_str(), message.letters)) {
+            say(reporter, "%scannot read %s\n", where.c_str(), known.file_path.c_str());
+            return false;
+        }
+        if (message.letters.empty()) {
+            say(reporter, "%s%s holds no letters\n", where.c_str(), known.cipher_path.c_str());
+            return false;
+        }
+        std::string error;
+        if (!check_crib_places(known, static_cast<int>(message.letters.size()), where, error)) {
+            say(reporter, "%s\n", error.c_str());
+            return false;
+        }
+        const std::size_t searched = std::min<std::size_t>(message.letters.size(), MAX_CIPHER_LETTERS);
+        message.searched.assign(message.letters.begin(), message.letters.begin() + static_cast<long>(searched));
+        message.given = known.positions_known && known.motion_known;
+        message.has_settings = message.given;
+        message.settings = known.settings;
+        for (const DayMessage& earlier : state.messages) {
+            if (earlier.name == message.name) {
+                say(reporter, "%s%s and %s would write the same solution file\n", where.c_str(),
+                    earlier.known->cipher_path.c_str(), known.cipher_path.c_str());
+                return false;
+            }
+        }
+        state.messages.push_back(std::move(message));
+    }
+    return true;
+}
+
+FullKey key_of(const DayState& state, const DayMessage& message) {
+    FullKey key;
+    std::memcpy(key.alphabet, state.plugboard, ALPHABET_LETTERS);
+    key.settings = message.settings;
+    return key;
+}
+
+std::int32_t score_of(const DayState& state, const DayMessage& message) {
+    const std::string plain = decipher_letters(key_of(state, message), message.searched);
+    const std::vector<std::int32_t> codes(plain.begin(), plain.end());
+    return score_trigrams(codes.data(), static_cast<std::int32_t>(codes.size()), state.trigrams);
+}
+
+// The first plugboard: from the messages whose settings are given, or else from the longest
+// message solved alone.
+bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+    PlugboardClimb climb;
+    for (const DayMessage& message : state.messages)
+        if (message.given) climb.pieces.push_back({&message.searched, message.settings});
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) state.plugboard[k] = static_cast<std::uint8_t>('A' + k);
+    if (!climb.pieces.empty()) {
+        say(reporter, "\n== plugboard from the %zu messages with given settings ==\n", climb.pieces.size());
+        climb.trigrams = &state.trigrams;
+        climb.restarts = PLUGBOARD_RESTARTS;
+        int letters = 0;
+        for (const PlugboardPiece& piece : climb.pieces) letters += static_cast<int>(piece.cipher->size());
+        climb.good_enough = readable_score(state.score_per_group, std::min(letters, MAX_STEP_TABLE_LETTERS));
+        climb.threads = state.settings->threads;
+        climb.stop = &stop;
+        const std::int32_t score = climb_plugboard(climb, state.plugboard);
+        say(reporter, "plugboard: %.26s (score %ld)\n", reinterpret_cast<const char*>(state.plugboard),
+            static_cast<long>(score));
+        return true;
+    }
+    std::size_t longest = 0;
+    for (std::size_t k = 1; k < state.messages.size(); ++k)
+        if (state.messages[k].letters.size() > state.messages[longest].letters.size()) longest = k;
+    DayMessage& message = state.messages[longest];
+    say(reporter, "\n== plugboard from %s alone, the longest message ==\n", message.known->cipher_path.c_str());
+    SolveSettings alone = *state.settings;
+    alone.cipher_path = message.known->file_path;
+    alone.output_folder = state.folder;
+    alone.traffic_path.clear();
+    alone.json = false;
+    FullKey found;
+    const int status = run_solve(alone, stop, reporter, &found);
+    if (status == 1) return false;
+    std::memcpy(state.plugboard, found.alphabet, ALPHABET_LETTERS);
+    message.settings = found.settings;
+    message.has_settings = true;
+    return true;
+}
+
+std::string settings_text(const MachineSettings& settings) {
+    return "positions " + std::to_string(settings.sixes_start + 1) + "," + std::to_string(settings.twenties_start[0] + 1) +
+           "," + std::to_string(settings.twenties_start[1] + 1) + "," + std::to_string(settings.twenties_start[2] + 1) +
+           " motion " + motion_digits(settings.motion);
+}
+
+// Settings of every message not given, under the current plugboard.
+void search_all_settings(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+    for (DayMessage& message : state.messages) {
+        if (message.given || stopped(stop)) continue;
+        SettingsSearch search;
+        search.cipher = &message.searched;
+        search.alphabet = state.plugboard;
+        search.known = message.known;
+        search.trigrams = &state.trigrams;
+        search.threads = state.settings->threads;
+        search.stop = &stop;
+        const SettingsFound found = search_settings(search);
+        if (!found.found || stopped(stop)) {
+            say(reporter, "%s: no settings agree with its cribs under this plugboard\n",
+                message.known->cipher_path.c_str());
+            continue;
+        }
+        message.settings = found.settings;
+        message.has_settings = true;
+        say(reporter, "%s: %s (score %ld)\n", message.known->cipher_path.c_str(), settings_text(found.settings).c_str(),
+            static_cast<long>(found.score));
+    }
+}
+
+// The plugboard climbed over every message that has settings, from the current one.
+bool climb_day_plugboard(DayState& state, int round, const std::atomic<bool>& stop, const Reporter& reporter) {
+    PlugboardClimb climb;
+    for (const DayMessage& message : state.messages)
+        if (message.has_settings) climb.pieces.push_back({&message.searched, message.settings});
+    if (climb.pieces.empty()) return false;
+    climb.trigrams = &state.trigrams;
+    climb.restarts = PLUGBOARD_LATER_RESTARTS;
+    climb.seed = static_cast<std::uint64_t>(round) + 1;
+    climb.threads = state.settings->threads;
+    climb.stop = &stop;
+    std::uint8_t before[ALPHABET_LETTERS];
+    std::memcpy(before, state.plugboard, ALPHABET_LETTERS);
+    const std::int32_t score = climb_plugboard(climb, state.plugboard);
+    say(reporter, "plugboard: %.26s (score %ld over %zu messages)\n", reinterpret_cast<const char*>(state.plugboard),
+        static_cast<long>(score), climb.pieces.size());
+    return std::memcmp(before, state.plugboard, ALPHABET_LETTERS) != 0;
+}
+
+// Alternates settings given the plugboard and the plugboard given the settings.
+void solve_rounds(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+    for (int round = 1; round <= TRAFFIC_ROUNDS && !stopped(stop); ++round) {
+        say(reporter, "\n== round %d: each message's settings, then the plugboard ==\n", round);
+        search_all_settings(state, stop, reporter);
+        // The settings depend on the plugboard alone: an unchanged plugboard ends the rounds.
+        if (stopped(stop) || !climb_day_plugboard(state, round, stop, reporter)) break;
+    }
+}
+
+Solution solution_of(const DayState& state, const DayMessage& message, const std::atomic<bool>& stop) {
+    Solution solution;
+    solution.cipher_path = message.known->cipher_path;
+    solution.source_path = state.settings->source_path;
+    solution.key = key_of(state, message);
+    solution.key.score = message.has_settings ? score_of(state, message) : 0;
+    const int n = static_cast<int>(message.searched.size());
+    solution.expected_score = expected_text_score(state.score_per_group, n);
+    solution.status = stopped(stop) ? SolveStatus::stopped
+                      : message.has_settings && reads_as_text(solution.key.score, n, state.score_per_group)
+                          ? SolveStatus::solved
+                          : SolveStatus::doubtful;
+    solution.plaintext = decipher_letters(solution.key, message.letters);
+    solution.searched_letters = n;
+    return solution;
+}
+
+// Every message's solution file and traffic_solution.txt. False when one cannot be written.
+bool write_day(const DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+    const fs::path folder(state.folder);
+    std::string summary = "traffic file: " + state.settings->traffic_path + "\nstats. file: " +
+                          state.settings->source_path + "\n\n";
+    summary += "plugboard: --sixes " + std::string(reinterpret_cast<const char*>(state.plugboard), SIXES_LETTERS) +
+               " --twenties " + std::string(reinterpret_cast<const char*>(state.plugboard) + SIXES_LETTERS, TWENTIES_LETTERS) +
+               "\n";
+    int solved = 0;
+    say(reporter, "\n");
+    for (const DayMessage& message : state.messages) {
+        const Solution solution = solution_of(state, message, stop);
+        solved += solution.status == SolveStatus::solved;
+        const std::string path = (folder / (message.name + "_solution.txt")).string();
+        const std::string json_path = (folder / (message.name + "_solution.json")).string();
+        if (!write_solution(path, solution) || (state.settings->json && !write_solution_json(json_path, solution))) {
+            say(reporter, "Cannot write solution file %s\n", path.c_str());
+            return false;
+        }
+        const std::string first_line = solution.plaintext.substr(0, 50);
+        summary += "\nmessage: " + message.known->cipher_path + "\n";
+        summary += "key: " + key_arguments(solution.key) + (message.given ? " (settings given)" : "") + "\n";
+        summary += "score: " + std::to_string(solution.key.score) + " (real text of this length: about " +
+                   std::to_string(solution.expected_score) + ")\n";
+        summary += "status: " + std::string(status_text(solution.status)) + "\n";
+        summary += "plaintext: " + first_line + "\n";
+        say(reporter, "%s: %s\n  %s\n  %s\n", message.known->cipher_path.c_str(), key_arguments(solution.key).c_str(),
+            status_text(solution.status), first_line.c_str());
+    }
+    summary = summary.insert(summary.find("\n\nmessage: "), "\nmessages: " + std::to_string(state.messages.size()) +
+                                                                 ", reading as text: " + std::to_string(solved));
+    const std::string path = (folder / "traffic_solution.txt").string();
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    const bool written = file && std::fwrite(summary.data(), 1, summary.size(), file) == summary.size();
+    if (!file || std::fclose(file) != 0 || !written) {
+        say(reporter, "Cannot write solution file %s\n", path.c_str());
+        return false;
+    }
+    say(reporter, "%s: %s\n", stopped(stop) ? "stopped; best so far in" : "solutions in", path.c_str());
+    return true;
+}
+
+// The output folder, the sample and its trigram statistics.
+bool prepare_day(DayState& state, const Reporter& reporter) {
+    std::error_code error;
+    if (!state.folder.empty() && !fs::is_directory(state.folder, error)) {
+        fs::create_directories(state.folder, error);
+        if (error) {
+            say(reporter, "Cannot create output folder %s\n", state.folder.c_str());
+            return false;
+        }
+    }
+    if (!read_attack_source(state.settings->source_path.c_str(), state.source, reporter)) return false;
+    const std::string statistics = (fs::path(state.folder) / statistics_file_name(NgramForm::trigram)).string();
+    if (!build_statistics(state.source, NgramForm::trigram, statistics.c_str(), state.trigrams, reporter)) return false;
+    state.score_per_group = text_score_per_group(state.source, state.trigrams);
+    return true;
+}
+
+}  // namespace
+
+int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, const std::string& traffic_name,
+                      const std::atomic<bool>& stop, const Reporter& reporter) {
+    auto state = std::make_unique<DayState>();
+    state->settings = &settings;
+    state->traffic_name = traffic_name;
+    state->folder = settings.output_folder;
+    say(reporter, "purple-solve: %zu message%s, stats. file %s, output folder %s\n", day.messages.size(),
+        day.messages.size() == 1 ? "" : "s", settings.source_path.c_str(), state->folder.empty() ? "." : state->folder.c_str());
+    if (!read_messages(*state, day, reporter) || !prepare_day(*state, reporter)) return 1;
+    if (!first_plugboard(*state, stop, reporter)) return 1;
+    solve_rounds(*state, stop, reporter);
+    if (!write_day(*state, stop, reporter)) return 1;
+    return stopped(stop) ? SOLVE_STOPPED_STATUS : 0;
+}
+
+}  // namespace purple

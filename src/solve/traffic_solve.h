@@ -1,0 +1,26 @@
+// A day's traffic solved together: the plugboard from every message, each message's motion and
+// start positions from its own letters given the plugboard, known settings and cribs used as
+// they are. Writes a solution file for every message and traffic_solution.txt.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "engine/reporter.h"
+#include "solve/solve_run.h"
+#include "solve/traffic.h"
+
+namespace purple {
+
+constexpr int TRAFFIC_ROUNDS = 4;           // rounds of settings given the plugboard, then plugboard given settings
+constexpr int PLUGBOARD_RESTARTS = 16384;        // random starts of a plugboard climb, at most
+constexpr int PLUGBOARD_LATER_RESTARTS = 255;    // ... of the climbs of later rounds (one batch)
+
+// Runs the solve of `day` (read from settings.traffic_path, or one message with its cribs).
+// Returns 0 after a solve, 1 when an input cannot be read or a file written, and
+// SOLVE_STOPPED_STATUS when `stop` was set.
+int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, const std::string& traffic_name,
+                      const std::atomic<bool>& stop, const Reporter& reporter);
+
+}  // namespace purple
