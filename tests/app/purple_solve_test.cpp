@@ -72,6 +72,55 @@ TEST(PurpleSolveTest, DeciphersAWholeLongMessage) {
         EXPECT_NE(json.find(field), std::string::npos) << field;
 }
 
+// A day of three 150-letter messages under one plugboard; the first one's settings are given.
+TEST(PurpleSolveTrafficTest, SolvesASmallDay) {
+    ScratchFolder folder;
+    for (const char* name : {"day.txt", "m1.txt", "m2.txt", "m3.txt"})
+        std::filesystem::copy_file(fixture_path(std::string("solve/day/") + name), folder / name);
+    std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
+    const ProgramResult run = run_solve({"--traffic", "day.txt", "-d", "sample_english.txt", "-o", "out"}, folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string day = read_file(folder / "out/traffic_solution.txt");
+    EXPECT_NE(day.find("plugboard: --sixes PSKMDG --twenties ZTJQWLBYNCAUIXHFOVER\n"), std::string::npos) << day;
+    EXPECT_NE(day.find("messages: 3, reading as text: 3"), std::string::npos) << day;
+    const char* const keys[] = {"--positions 13,1,24,6 --motion 132", "--positions 4,17,9,22 --motion 213",
+                                "--positions 20,8,3,15 --motion 321"};
+    for (int k = 0; k < 3; ++k) {
+        const std::string number = std::to_string(k + 1);
+        const std::string solution = read_file(folder / ("out/m" + number + "_solution.txt"));
+        EXPECT_EQ(line_value(solution, "key: "), std::string("--sixes PSKMDG --twenties ZTJQWLBYNCAUIXHFOVER ") + keys[k]);
+        EXPECT_EQ(letters_of(plaintext_block(solution)),
+                  letters_of(read_file(fixture_path("solve/day/p" + number + ".txt"))));
+    }
+}
+
+// Bad traffic files and cribs stop the run before any search, naming the line or the crib.
+TEST(PurpleSolveTrafficTest, RefusesBadDaysAndCribsBeforeSearching) {
+    ScratchFolder folder;
+    std::filesystem::copy_file(fixture_path("solve/day/m1.txt"), folder / "m1.txt");
+    write_file(folder / "english.txt", "the statistics are never read");
+    write_file(folder / "bad_place.txt", "m1.txt\nm2.txt 13,1,26,6\n");
+    write_file(folder / "missing.txt", "# day\nm1.txt\nnone.txt\n");
+    write_file(folder / "twice.txt", "m1.txt\n./m1.txt\n");
+    write_file(folder / "long_crib.txt", "m1.txt THEEND@148\n");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--traffic", "bad_place.txt"}, "bad_place.txt:2: positions '13,1,26,6': 26 is outside 1-25\n"},
+        {{"--traffic", "missing.txt"}, "missing.txt:3: cannot read none.txt\n"},
+        {{"--traffic", "twice.txt"}, "twice.txt:2: ./m1.txt is named twice (first on line 1)\n"},
+        {{"--traffic", "long_crib.txt"}, "long_crib.txt:1: crib 'THEEND@148' runs past the end of m1.txt (150 letters)\n"},
+        {{"-i", "m1.txt", "--crib", "THEEND@146"}, "--crib: crib 'THEEND@146' runs past the end of m1.txt (150 letters)\n"},
+        {{"-i", "m1.txt", "--crib", "THE END@1"}, "--crib: crib 'THE END@1': ' ' is not a letter\n"},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        std::vector<std::string> command = arguments;
+        command.insert(command.end(), {"-d", "english.txt"});
+        const ProgramResult run = run_solve(command, folder.path);
+        EXPECT_EQ(run.status, 1) << expected;
+        EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Generating"), std::string::npos) << run.output;
+    }
+}
+
 // The second example: its sixes attack misses one letter (X), the likelihood search does not;
 // its switch 1 starts at 25.
 TEST(PurpleSolveTest, SolvesTheShortExample) {
@@ -214,6 +263,9 @@ TEST(PurpleSolveTest, RefusesBadCommandLines) {
         {{"-i", "c.txt", "-d", "s.txt", "--threads", "0"}, "--threads takes a whole number from 1 to 64, not 0"},
         {{"-i", "c.txt", "-d", "s.txt", "--switch1-from", "26"}, "--switch1-from takes a whole number from 1 to 25, not 26"},
         {{"-i", "c.txt", "-d", "s.txt", "--candidates", "2x"}, "--candidates takes a whole number from 1 to 10, not 2x"},
+        {{"-i", "c.txt", "--traffic", "day.txt", "-d", "s.txt"}, "give -i CIPHER or --traffic DAY, not both"},
+        {{"--traffic", "day.txt", "-d", "s.txt", "--crib", "THE@1"},
+         "--crib is for -i CIPHER; with --traffic, cribs go in the traffic file"},
     };
     ScratchFolder folder;
     for (const BadCommandLine& bad : cases) {
