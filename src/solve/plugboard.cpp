@@ -1,6 +1,7 @@
 #include "solve/plugboard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -34,6 +35,56 @@ Joined join_pieces(const std::vector<PlugboardPiece>& pieces) {
     return joined;
 }
 
+// A uniform number in [0, 1) from the fixed sequence.
+double unit_value(std::uint64_t& state) {
+    return static_cast<double>(next_fixed_value(state) >> 11) * 0x1.0p-53;
+}
+
+// Trigram sum (the score times 100) of the joined text under an arrangement of letter numbers.
+std::int32_t joined_sum(const Joined& joined, const std::int32_t* weights, const std::uint8_t* letter_of_place,
+                        std::uint8_t* plain) {
+    std::uint8_t place_of[ALPHABET_LETTERS];
+    for (int place = 0; place < ALPHABET_LETTERS; ++place) place_of[letter_of_place[place]] = static_cast<std::uint8_t>(place);
+    const int n = static_cast<int>(joined.cipher.size());
+    for (int t = 0; t < n; ++t) plain[t] = letter_of_place[joined.steps->place[t][place_of[joined.cipher[static_cast<std::size_t>(t)] - 'A']]];
+    std::int32_t sum = 0;
+    for (int t = 0; t + 2 < n; ++t) sum += weights[676 * plain[t] + 26 * plain[t + 1] + plain[t + 2]];
+    return sum;
+}
+
+// Simulated annealing over the arrangement (codes 'A'..'Z'): exchanges of two places, a worse
+// one kept with probability exp(change / temperature) as the temperature falls from
+// ANNEAL_HOT to ANNEAL_COLD. Leaves the best arrangement seen. A climb from a random start
+// stops at the first local top; on short texts there are many, and annealing passes them.
+void anneal(const Joined& joined, const NgramTable& trigrams, std::uint64_t seed, std::uint8_t* alphabet) {
+    std::uint8_t letters[ALPHABET_LETTERS], best[ALPHABET_LETTERS];
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) letters[k] = static_cast<std::uint8_t>(alphabet[k] - 'A');
+    std::vector<std::uint8_t> plain(joined.cipher.size() + 1);
+    std::int32_t current = joined_sum(joined, trigrams.weights.data(), letters, plain.data());
+    std::int32_t top = current;
+    std::memcpy(best, letters, ALPHABET_LETTERS);
+    std::uint64_t state = seed;
+    const double cooling = std::pow(ANNEAL_COLD / ANNEAL_HOT, 1.0 / ANNEAL_STEPS);
+    double temperature = ANNEAL_HOT;
+    for (int step = 0; step < ANNEAL_STEPS; ++step, temperature *= cooling) {
+        const int i = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
+        const int j = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
+        if (i == j) continue;
+        std::swap(letters[i], letters[j]);
+        const std::int32_t trial = joined_sum(joined, trigrams.weights.data(), letters, plain.data());
+        if (trial >= current || unit_value(state) < std::exp((trial - current) / temperature)) {
+            current = trial;
+            if (current > top) {
+                top = current;
+                std::memcpy(best, letters, ALPHABET_LETTERS);
+            }
+        } else {
+            std::swap(letters[i], letters[j]);
+        }
+    }
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + best[k]);
+}
+
 void random_alphabet(std::uint64_t seed, std::uint8_t* alphabet) {
     for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
     std::uint64_t state = seed;
@@ -59,19 +110,23 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
     std::array<std::uint8_t, ALPHABET_LETTERS> best_letters;
     std::memcpy(best_letters.data(), alphabet, ALPHABET_LETTERS);
     std::int32_t best = -1;
-    for (int first = 0; first < starts && best < climb.good_enough; first += PLUGBOARD_BATCH) {
+    // The climb from the given alphabet alone first: when it reads well enough, no annealing.
+    for (int first = 0; first < starts && best < climb.good_enough; first += first == 0 ? 1 : PLUGBOARD_BATCH) {
         if (first > 0 && climb.stop && climb.stop->load()) break;
-        const int count = std::min(PLUGBOARD_BATCH, starts - first);
+        const int count = first == 0 ? 1 : std::min(PLUGBOARD_BATCH, starts - first);
         std::vector<std::array<std::uint8_t, ALPHABET_LETTERS>> results(static_cast<std::size_t>(count));
         std::vector<std::int32_t> scores(static_cast<std::size_t>(count), -1);
         parallel_for(count, threads, [&](int k, int worker) {
             const int start = first + k;
             if (start > 0 && climb.stop && climb.stop->load()) return;
             std::uint8_t* letters = results[static_cast<std::size_t>(k)].data();
-            if (start == 0)
+            if (start == 0) {
                 std::memcpy(letters, alphabet, ALPHABET_LETTERS);
-            else
-                random_alphabet(climb.seed * 1000003 + static_cast<std::uint64_t>(start), letters);
+            } else {
+                const std::uint64_t seed = climb.seed * 1000003 + static_cast<std::uint64_t>(start);
+                random_alphabet(seed, letters);
+                anneal(joined, *climb.trigrams, seed, letters);
+            }
             scores[static_cast<std::size_t>(k)] =
                 climb_whole_alphabet(*climbs[static_cast<std::size_t>(worker)], letters);
         });

@@ -13,7 +13,10 @@
 
 namespace purple {
 
-constexpr int PLUGBOARD_BATCH = 256;
+constexpr int PLUGBOARD_BATCH = 8;
+constexpr int ANNEAL_STEPS = 1000000;  // exchanges tried in one annealing run
+constexpr double ANNEAL_HOT = 800;     // temperatures, in the trigram sum's units (a weight of 1.00 is 100)
+constexpr double ANNEAL_COLD = 30;
 
 // A message and the settings it is read under.
 struct PlugboardPiece {
@@ -24,7 +27,7 @@ struct PlugboardPiece {
 struct PlugboardClimb {
     std::vector<PlugboardPiece> pieces;  // taken in turn until 3000 letters are reached
     const NgramTable* trigrams = nullptr;
-    int restarts = 0;  // climbs from random alphabets besides the one from the given alphabet, at most
+    int restarts = 0;  // annealing runs from random alphabets besides the climb from the given one, at most
     // The climbs run in batches of PLUGBOARD_BATCH starts; a batch whose best reaches this ends them.
     std::int32_t good_enough = INT32_MAX;
     std::uint64_t seed = 0;
@@ -32,9 +35,10 @@ struct PlugboardClimb {
     const std::atomic<bool>* stop = nullptr;
 };
 
-// Climbs the whole alphabet (codes 'A'..'Z', sixes letters at 0-5) from `alphabet` and from up
-// to `restarts` random ones, and leaves the best in `alphabet`; among equal scores the earliest
-// start. Returns its trigram score over the pieces. The same on any number of threads.
+// Climbs the whole alphabet (codes 'A'..'Z', sixes letters at 0-5) from `alphabet`, and from
+// each of up to `restarts` random ones after an annealing run, and leaves the best in
+// `alphabet`; among equal scores the earliest start. Returns its trigram score over the
+// pieces. The same on any number of threads.
 std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet);
 
 }  // namespace purple

@@ -103,6 +103,12 @@ std::int32_t score_of(const DayState& state, const DayMessage& message) {
     return score_trigrams(codes.data(), static_cast<std::int32_t>(codes.size()), state.trigrams);
 }
 
+int letters_of(const PlugboardClimb& climb) {
+    int letters = 0;
+    for (const PlugboardPiece& piece : climb.pieces) letters += static_cast<int>(piece.cipher->size());
+    return letters;
+}
+
 // The first plugboard: from the messages whose settings are given, or else from the longest
 // message solved alone.
 bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
@@ -114,9 +120,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
         say(reporter, "\n== plugboard from the %zu messages with given settings ==\n", climb.pieces.size());
         climb.trigrams = &state.trigrams;
         climb.restarts = PLUGBOARD_RESTARTS;
-        int letters = 0;
-        for (const PlugboardPiece& piece : climb.pieces) letters += static_cast<int>(piece.cipher->size());
-        climb.good_enough = readable_score(state.score_per_group, std::min(letters, MAX_STEP_TABLE_LETTERS));
+        climb.good_enough = readable_score(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS));
         climb.threads = state.settings->threads;
         climb.stop = &stop;
         const std::int32_t score = climb_plugboard(climb, state.plugboard);
@@ -181,6 +185,7 @@ bool climb_day_plugboard(DayState& state, int round, const std::atomic<bool>& st
     if (climb.pieces.empty()) return false;
     climb.trigrams = &state.trigrams;
     climb.restarts = PLUGBOARD_LATER_RESTARTS;
+    climb.good_enough = readable_score(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS));
     climb.seed = static_cast<std::uint64_t>(round) + 1;
     climb.threads = state.settings->threads;
     climb.stop = &stop;
