@@ -1,7 +1,7 @@
 // The installed tool: programs, manual pages and bash completion, installed to a scratch prefix.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -17,10 +17,25 @@ const char* const PROGRAMS[] = {"purple-climb", "purple-machine", "purple-solve"
 // a second spelling after a comma ("  -h, --help").
 std::set<std::string> options_named(const std::string& help) {
     std::set<std::string> names;
-    const std::regex option(R"((^|\n) +(--?[a-z][a-z0-9-]*)(, (--?[a-z][a-z0-9-]*))?)");
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
-        names.insert((*it)[2].str());
-        if ((*it)[4].matched) names.insert((*it)[4].str());
+    auto option_at = [&](std::size_t at) {
+        std::size_t end = at;
+        while (end < help.size() && (std::isalnum(static_cast<unsigned char>(help[end])) || help[end] == '-')) ++end;
+        const std::string word = help.substr(at, end - at);
+        const std::size_t dashes = word.rfind("--", 0) == 0 ? 2 : 1;
+        const bool option = word.size() > dashes && std::islower(static_cast<unsigned char>(word[dashes]));
+        if (option) names.insert(word);
+        return option ? end : std::string::npos;
+    };
+    for (std::size_t line = 0; line < help.size(); line = help.find('\n', line) + 1) {
+        const std::size_t at = help.find_first_not_of(' ', line);
+        if (at == line || at == std::string::npos || help[at] != '-') {
+            if (help.find('\n', line) == std::string::npos) break;
+            continue;
+        }
+        const std::size_t end = option_at(at);
+        if (end != std::string::npos && help.compare(end, 2, ", ") == 0 && end + 2 < help.size() && help[end + 2] == '-')
+            option_at(end + 2);
+        if (help.find('\n', line) == std::string::npos) break;
     }
     return names;
 }
