@@ -6,8 +6,8 @@
 
 #include "attacks/intake.h"
 #include "attacks/statistics.h"
-#include "solve/key.h"
 #include "machine/step_table.h"
+#include "solve/key.h"
 #include "solve/plugboard.h"
 #include "solve/settings_search.h"
 #include "solve/solution.h"
@@ -28,7 +28,6 @@ struct DayMessage {
     bool given = false;                   // motion and every start position known
     bool has_settings = false;
     MachineSettings settings;
-    std::int32_t score = 0;
 };
 
 struct DayState {
@@ -266,8 +265,32 @@ bool write_day(const DayState& state, const std::atomic<bool>& stop, const Repor
     return true;
 }
 
+// True when a file the day writes is one of its inputs (compared as files, not as names).
+bool overwrites_input(const DayState& state, const Reporter& reporter) {
+    std::vector<std::string> inputs = {state.settings->source_path, state.settings->traffic_path};
+    for (const DayMessage& message : state.messages) inputs.push_back(message.known->file_path);
+    const fs::path folder(state.folder);
+    std::vector<std::string> outputs = {(folder / "traffic_solution.txt").string(),
+                                        (folder / statistics_file_name(NgramForm::trigram)).string()};
+    for (const DayMessage& message : state.messages) {
+        outputs.push_back((folder / (message.name + "_solution.txt")).string());
+        outputs.push_back((folder / (message.name + "_solution.json")).string());
+    }
+    for (const std::string& output : outputs) {
+        for (const std::string& input : inputs) {
+            std::error_code error;
+            if (!input.empty() && fs::equivalent(output, input, error)) {
+                say(reporter, "Output file %s would overwrite input file %s\n", output.c_str(), input.c_str());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The output folder, the sample and its trigram statistics.
 bool prepare_day(DayState& state, const Reporter& reporter) {
+    if (overwrites_input(state, reporter)) return false;
     std::error_code error;
     if (!state.folder.empty() && !fs::is_directory(state.folder, error)) {
         fs::create_directories(state.folder, error);

@@ -103,11 +103,14 @@ TEST(PurpleSolveTrafficTest, RefusesBadDaysAndCribsBeforeSearching) {
     write_file(folder / "missing.txt", "# day\nm1.txt\nnone.txt\n");
     write_file(folder / "twice.txt", "m1.txt\n./m1.txt\n");
     write_file(folder / "long_crib.txt", "m1.txt THEEND@148\n");
+    std::filesystem::copy_file(fixture_path("solve/day/m1.txt"), folder / "m1_solution.txt");
+    write_file(folder / "clash.txt", "m1.txt\nm1_solution.txt\n");
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--traffic", "bad_place.txt"}, "bad_place.txt:2: positions '13,1,26,6': 26 is outside 1-25\n"},
         {{"--traffic", "missing.txt"}, "missing.txt:3: cannot read none.txt\n"},
         {{"--traffic", "twice.txt"}, "twice.txt:2: ./m1.txt is named twice (first on line 1)\n"},
         {{"--traffic", "long_crib.txt"}, "long_crib.txt:1: crib 'THEEND@148' runs past the end of m1.txt (150 letters)\n"},
+        {{"--traffic", "clash.txt"}, "Output file m1_solution.txt would overwrite input file m1_solution.txt\n"},
         {{"-i", "m1.txt", "--crib", "THEEND@146"}, "--crib: crib 'THEEND@146' runs past the end of m1.txt (150 letters)\n"},
         {{"-i", "m1.txt", "--crib", "THE END@1"}, "--crib: crib 'THE END@1': ' ' is not a letter\n"},
     };
