@@ -116,7 +116,8 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
         if (message.given) climb.pieces.push_back({&message.searched, message.settings});
     for (int k = 0; k < ALPHABET_LETTERS; ++k) state.plugboard[k] = static_cast<std::uint8_t>('A' + k);
     if (!climb.pieces.empty()) {
-        say(reporter, "\n== plugboard from the %zu messages with given settings ==\n", climb.pieces.size());
+        say(reporter, "\n== plugboard from the %zu message%s with given settings ==\n", climb.pieces.size(),
+            climb.pieces.size() == 1 ? "" : "s");
         climb.trigrams = &state.trigrams;
         climb.restarts = PLUGBOARD_RESTARTS;
         climb.good_enough = readable_score(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS));
@@ -191,8 +192,8 @@ bool climb_day_plugboard(DayState& state, int round, const std::atomic<bool>& st
     std::uint8_t before[ALPHABET_LETTERS];
     std::memcpy(before, state.plugboard, ALPHABET_LETTERS);
     const std::int32_t score = climb_plugboard(climb, state.plugboard);
-    say(reporter, "plugboard: %.26s (score %ld over %zu messages)\n", reinterpret_cast<const char*>(state.plugboard),
-        static_cast<long>(score), climb.pieces.size());
+    say(reporter, "plugboard: %.26s (score %ld over %zu message%s)\n", reinterpret_cast<const char*>(state.plugboard),
+        static_cast<long>(score), climb.pieces.size(), climb.pieces.size() == 1 ? "" : "s");
     return std::memcmp(before, state.plugboard, ALPHABET_LETTERS) != 0;
 }
 
