@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "solve/output_files.h"
+
 namespace purple {
 
 namespace {
@@ -75,11 +77,7 @@ std::string solution_text(const Solution& solution) {
 }
 
 bool write_solution(const std::string& path, const Solution& solution) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) return false;
-    const std::string text = solution_text(solution);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    return write_text_file(path, solution_text(solution));
 }
 
 }  // namespace purple

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "solve/output_files.h"
+
 namespace purple {
 
 std::string json_string(const std::string& text) {
@@ -47,11 +49,7 @@ std::string solution_json(const Solution& solution) {
 }
 
 bool write_solution_json(const std::string& path, const Solution& solution) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) return false;
-    const std::string text = solution_json(solution);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    return write_text_file(path, solution_json(solution));
 }
 
 }  // namespace purple

@@ -8,6 +8,7 @@
 
 #include "attacks/statistics.h"
 #include "solve/key.h"
+#include "solve/output_files.h"
 #include "solve/progress.h"
 #include "solve/refine.h"
 #include "solve/restarts.h"
@@ -38,14 +39,7 @@ bool overwrites_input(const std::string& output, const SolveSettings& settings) 
 }
 
 bool prepare_folder(const SolvePaths& paths, const SolveSettings& settings, const Reporter& reporter) {
-    std::error_code error;
-    if (!paths.folder.empty() && !fs::is_directory(paths.folder, error)) {
-        fs::create_directories(paths.folder, error);
-        if (error) {
-            say(reporter, "Cannot create output folder %s\n", paths.folder.c_str());
-            return false;
-        }
-    }
+    if (!make_output_folder(paths.folder, reporter)) return false;
     std::vector<std::string> outputs = {paths.sixes_report, paths.bigram_stats, paths.trigram_stats, paths.solution,
                                         paths.solution_json};
     for (int candidate = 0; candidate < settings.candidates; ++candidate)

@@ -8,6 +8,7 @@
 #include "attacks/statistics.h"
 #include "machine/step_table.h"
 #include "solve/key.h"
+#include "solve/output_files.h"
 #include "solve/plugboard.h"
 #include "solve/settings_search.h"
 #include "solve/solution.h"
@@ -256,9 +257,7 @@ bool write_day(const DayState& state, const std::atomic<bool>& stop, const Repor
     summary = summary.insert(summary.find("\n\nmessage: "), "\nmessages: " + std::to_string(state.messages.size()) +
                                                                  ", reading as text: " + std::to_string(solved));
     const std::string path = (folder / "traffic_solution.txt").string();
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    const bool written = file && std::fwrite(summary.data(), 1, summary.size(), file) == summary.size();
-    if (!file || std::fclose(file) != 0 || !written) {
+    if (!write_text_file(path, summary)) {
         say(reporter, "Cannot write solution file %s\n", path.c_str());
         return false;
     }
@@ -291,15 +290,7 @@ bool overwrites_input(const DayState& state, const Reporter& reporter) {
 
 // The output folder, the sample and its trigram statistics.
 bool prepare_day(DayState& state, const Reporter& reporter) {
-    if (overwrites_input(state, reporter)) return false;
-    std::error_code error;
-    if (!state.folder.empty() && !fs::is_directory(state.folder, error)) {
-        fs::create_directories(state.folder, error);
-        if (error) {
-            say(reporter, "Cannot create output folder %s\n", state.folder.c_str());
-            return false;
-        }
-    }
+    if (overwrites_input(state, reporter) || !make_output_folder(state.folder, reporter)) return false;
     if (!read_attack_source(state.settings->source_path.c_str(), state.source, reporter)) return false;
     const std::string statistics = (fs::path(state.folder) / statistics_file_name(NgramForm::trigram)).string();
     if (!build_statistics(state.source, NgramForm::trigram, statistics.c_str(), state.trigrams, reporter)) return false;

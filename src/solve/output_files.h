@@ -1,0 +1,17 @@
+// Writing the solver's own files: the output folder and whole text files.
+#pragma once
+
+#include <string>
+
+#include "engine/reporter.h"
+
+namespace purple {
+
+// Makes the folder (and its parents) when missing; an empty name is the working folder.
+// False after a console line when it cannot.
+bool make_output_folder(const std::string& folder, const Reporter& reporter);
+
+// Writes `text` as the whole file. False when it cannot be written completely.
+bool write_text_file(const std::string& path, const std::string& text);
+
+}  // namespace purple
