@@ -1,0 +1,101 @@
+// The two searches of a day's traffic: one message's settings given the plugboard, and the
+// plugboard given every message's settings.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "attacks/intake.h"
+#include "solve/plugboard.h"
+#include "solve/settings_search.h"
+#include "support/english_tables.h"
+#include "support/program_run.h"
+
+using namespace purple;
+
+namespace {
+
+constexpr const char* PLUGBOARD = "PSKMDGZTJQWLBYNCAUIXHFOVER";  // the fixture day's
+
+std::vector<std::uint8_t> message_letters(const char* name) {
+    std::vector<std::uint8_t> letters;
+    EXPECT_TRUE(read_message_letters(fixture_path(std::string("solve/day/") + name).c_str(), letters));
+    return letters;
+}
+
+MachineSettings settings_of(int sixes, int a, int b, int c, const Motion& motion) {
+    MachineSettings settings;
+    settings.sixes_start = sixes - 1;
+    settings.twenties_start[0] = a - 1;
+    settings.twenties_start[1] = b - 1;
+    settings.twenties_start[2] = c - 1;
+    settings.motion = motion;
+    return settings;
+}
+
+bool same(const MachineSettings& a, const MachineSettings& b) {
+    return a.sixes_start == b.sixes_start && std::memcmp(a.twenties_start, b.twenties_start, sizeof a.twenties_start) == 0 &&
+           a.motion.fast == b.motion.fast && a.motion.medium == b.motion.medium && a.motion.slow == b.motion.slow;
+}
+
+// m2.txt: positions 4,17,9,22, motion 213; its plaintext begins ESSIONDEEPENS. The motion is
+// given so that the search stays short.
+TEST(SettingsSearchTest, FindsTheSettingsAndHonoursCribs) {
+    const std::vector<std::uint8_t> cipher = message_letters("m2.txt");
+    const MachineSettings truth = settings_of(4, 17, 9, 22, Motion{1, 0, 2});
+    struct Case {
+        std::vector<Crib> cribs;
+        bool found;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{{"ESSIONDEEPENS", 1}}, true},
+        {{{"DEEPENS", UNKNOWN_CRIB_PLACE}}, true},
+        {{{"ESSIONDEEPENS", 2}}, false},
+        {{{"QQQQQQ", UNKNOWN_CRIB_PLACE}}, false},
+    };
+    for (const Case& c : cases) {
+        TrafficMessage known;
+        known.motion_known = true;
+        known.settings.motion = truth.motion;
+        known.cribs = c.cribs;
+        for (const int threads : {1, 2}) {
+            if (threads == 1 && !c.cribs.empty()) continue;  // one thread against two once is enough
+            SettingsSearch search;
+            search.cipher = &cipher;
+            search.alphabet = reinterpret_cast<const std::uint8_t*>(PLUGBOARD);
+            search.known = &known;
+            search.trigrams = &english_tables().trigrams;
+            search.threads = threads;
+            const SettingsFound found = search_settings(search);
+            EXPECT_EQ(found.found, c.found) << threads << " threads";
+            if (c.found) {
+                EXPECT_TRUE(same(found.settings, truth)) << threads << " threads";
+            }
+        }
+    }
+}
+
+// From one 150-letter message with its settings given, the annealing runs find the whole
+// plugboard, the same on one thread and on two.
+TEST(PlugboardClimbTest, FindsThePlugboardFromOneMessageWithGivenSettings) {
+    const std::vector<std::uint8_t> cipher = message_letters("m1.txt");
+    PlugboardClimb climb;
+    climb.pieces.push_back({&cipher, settings_of(13, 1, 24, 6, Motion{0, 2, 1})});
+    climb.trigrams = &english_tables().trigrams;
+    climb.restarts = 16;
+    climb.good_enough = 700;  // the key scores 724
+    std::string found[2];
+    for (const int threads : {1, 2}) {
+        climb.threads = threads;
+        std::uint8_t alphabet[ALPHABET_LETTERS];
+        for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
+        EXPECT_EQ(climb_plugboard(climb, alphabet), 724);
+        found[threads - 1].assign(reinterpret_cast<const char*>(alphabet), ALPHABET_LETTERS);
+    }
+    EXPECT_EQ(found[0], PLUGBOARD);
+    EXPECT_EQ(found[1], found[0]);
+}
+
+}  // namespace
