@@ -216,11 +216,14 @@ Solution solution_of(const DayState& state, const DayMessage& message, const std
     solution.key.score = message.has_settings ? score_of(state, message) : 0;
     const int n = static_cast<int>(message.searched.size());
     solution.expected_score = expected_text_score(state.score_per_group, n);
+    solution.plaintext = decipher_letters(solution.key, message.letters);
+    // A key whose plaintext contradicts a crib is not the key, whatever it scores.
+    const bool cribs_hold = holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(solution.plaintext.data()),
+                                        static_cast<int>(solution.plaintext.size()));
     solution.status = stopped(stop) ? SolveStatus::stopped
-                      : message.has_settings && reads_as_text(solution.key.score, n, state.score_per_group)
+                      : message.has_settings && cribs_hold && reads_as_text(solution.key.score, n, state.score_per_group)
                           ? SolveStatus::solved
                           : SolveStatus::doubtful;
-    solution.plaintext = decipher_letters(solution.key, message.letters);
     solution.searched_letters = n;
     return solution;
 }
