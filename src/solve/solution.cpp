@@ -14,16 +14,19 @@ namespace {
 constexpr int GROUP_LETTERS = 5;
 constexpr int GROUPS_PER_LINE = 10;
 
-const char* status_text(SolveStatus status) {
+}  // namespace
+
+std::string solve_status_text(SolveStatus status, int min_letters) {
     switch (status) {
         case SolveStatus::solved: return "solved: the plaintext reads as text";
         case SolveStatus::doubtful: return "doubtful: the plaintext does not read as text";
+        case SolveStatus::too_short:
+            return "too short to tell a key from chance (a verdict needs " + std::to_string(min_letters) +
+                   " letters or more)";
         case SolveStatus::stopped: return "stopped: the best key found before the stop";
     }
     return "";
 }
-
-}  // namespace
 
 double source_score_per_group(const char* source_path, const NgramTable& trigrams) {
     std::FILE* source = open_input_file(source_path);
@@ -67,7 +70,7 @@ std::string solution_text(const Solution& solution, const Ciphertext& ciphertext
     text += "key: " + key_arguments(solution.key) + "\n";
     text += "score: " + std::to_string(solution.key.score) + " (real text of this length: about " +
             std::to_string(solution.expected_score) + ")\n";
-    text += "status: " + std::string(status_text(solution.status)) + "\n\n";
+    text += "status: " + solve_status_text(solution.status, solution.min_verdict_letters) + "\n\n";
     text += "plaintext:\n" + group_letters(decipher_key(solution.key, ciphertext));
     return text;
 }

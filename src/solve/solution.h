@@ -25,7 +25,12 @@ std::int32_t expected_text_score(double score_per_group, int n);
 std::int32_t readable_score(double score_per_group, int n);
 bool reads_as_text(std::int32_t score, int n, double score_per_group);
 
-enum class SolveStatus { solved, doubtful, stopped };
+// too_short: the message is too short for any score to tell a key from chance (see verdict.h).
+enum class SolveStatus { solved, doubtful, too_short, stopped };
+
+// The status as the solution file and the console state it; `min_letters` is the shortest
+// message that gets a verdict.
+std::string solve_status_text(SolveStatus status, int min_letters);
 
 struct Solution {
     std::string cipher_path;
@@ -33,6 +38,7 @@ struct Solution {
     FullKey key;
     std::int32_t expected_score = 0;
     SolveStatus status = SolveStatus::solved;
+    int min_verdict_letters = 0;  // stated with SolveStatus::too_short
 };
 
 // Letters in groups of five, ten groups to a line, every line ending in '\n'.

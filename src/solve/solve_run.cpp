@@ -12,7 +12,9 @@
 #include "solve/restarts.h"
 #include "solve/sixes_stage.h"
 #include "solve/solution.h"
+#include "solve/source_check.h"
 #include "solve/twenties_stage.h"
+#include "solve/verdict.h"
 
 namespace purple {
 
@@ -126,7 +128,7 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, co
     search.candidate = candidate;
     search.switch1_from = settings.switch1_from;
     search.threads = settings.threads;
-    search.good_enough = readable_score(state.score_per_group, state.ciphertext->n);
+    search.good_enough = search_goal(state.score_per_group, state.ciphertext->n);
     search.stop = &stop;
     search.progress_seconds = settings.progress_seconds;
     FullKey key = run_restart_search(search, console);
@@ -168,6 +170,7 @@ int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, std:
                  settings.cipher_path.c_str(), settings.source_path.c_str(),
                  state.paths.folder.empty() ? "." : state.paths.folder.c_str());
     if (!prepare_folder(state.paths, settings, console)) return 1;
+    if (!source_fit_for_solving(settings.source_path.c_str(), console)) return 1;
 
     std::fprintf(console, "\n== sixes stage ==\n");
     SixesStage sixes;
@@ -200,9 +203,9 @@ int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, std:
     state.best.score = score_key(state.best, *state.ciphertext, state.trigrams);
     for (std::size_t k = 0; k < candidates.size() && !stopped(stop); ++k) {
         solve_candidate(state, candidates[k], static_cast<int>(k), stop, console);
-        if (reads_as_text(state.best.score, n, state.score_per_group) || stopped(stop)) break;
+        if (state.best.score >= search_goal(state.score_per_group, n) || stopped(stop)) break;
         search_with_restarts(state, candidates[k], stop, console);
-        if (reads_as_text(state.best.score, n, state.score_per_group)) break;
+        if (state.best.score >= search_goal(state.score_per_group, n)) break;
     }
 
     Solution solution;
@@ -210,12 +213,12 @@ int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, std:
     solution.source_path = settings.source_path;
     solution.key = state.best;
     solution.expected_score = expected_text_score(state.score_per_group, n);
-    solution.status = stopped(stop) ? SolveStatus::stopped
-                      : reads_as_text(state.best.score, n, state.score_per_group) ? SolveStatus::solved
-                                                                                  : SolveStatus::doubtful;
-    std::fprintf(console, "\nkey: %s\nscore: %ld (real text of this length: about %ld)\nplaintext: %s\n",
+    solution.status = stopped(stop) ? SolveStatus::stopped : judge_score(state.best.score, n, state.score_per_group);
+    solution.min_verdict_letters = min_verdict_letters();
+    std::fprintf(console, "\nkey: %s\nscore: %ld (real text of this length: about %ld)\nstatus: %s\nplaintext: %s\n",
                  key_arguments(state.best).c_str(), static_cast<long>(state.best.score),
                  static_cast<long>(solution.expected_score),
+                 solve_status_text(solution.status, solution.min_verdict_letters).c_str(),
                  decipher_key(state.best, *state.ciphertext, PREVIEW_LETTERS).c_str());
     if (!write_solution(state.paths.solution, solution, *state.ciphertext)) {
         std::fprintf(console, "Cannot write solution file %s\n", state.paths.solution.c_str());
