@@ -1,9 +1,10 @@
 // Whether a solve may call its key found. A climb over the whole key makes any ciphertext
 // read somewhat like text, and the shorter the ciphertext the more: on random letters the
 // solve's searches reach about CHANCE_SHARE + CHANCE_LETTERS / n of what real text of n
-// letters scores (0.97 at 60 letters, 0.72 at 100, 0.51 at 200), so the score a key must
-// reach depends on the length. Everything is a share of the expected real-text score, so that
-// the test follows whatever statistics source the user brings.
+// letters scores (measured means: 0.96 at 60 letters, 0.74 at 100, 0.50 at 200, 0.41 at
+// 300), so the score a key must reach depends on the length. Everything is a share of the
+// expected real-text score, so that the test follows whatever statistics source the user
+// brings.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,8 @@ namespace purple {
 
 // What the solve's searches reach on random ciphertext of n letters, as a share of real text:
 // CHANCE_SHARE + CHANCE_LETTERS / n (measured; see README).
-constexpr double CHANCE_SHARE = 0.30;
-constexpr double CHANCE_LETTERS = 42;
+constexpr double CHANCE_SHARE = 0.25;
+constexpr double CHANCE_LETTERS = 50;
 // A key must score this much more than chance (as a share), and never less than READABLE_SHARE.
 constexpr double CHANCE_MARGIN = 0.12;
 // Above this share real text itself falls short too often: shorter messages get no verdict.
