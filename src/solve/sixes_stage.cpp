@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "solve/sixes_likelihood.h"
+#include "solve/sixes_triples.h"
 #include "attacks/sixes_positions.h"
 #include "stats/ngram.h"
 
@@ -92,9 +93,15 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
         candidates = attack;
         return true;
     }
-    const std::vector<SixesCandidate> likely =
-        likely_sixes_candidates(model, ciphertext, climbs, stage.candidates, stage.threads);
-    candidates = merge_sixes_candidates(likely, attack, stage.candidates);
+    std::vector<SixesCandidate> likely = likely_sixes_candidates(
+        model, ciphertext, climbs, std::max(stage.candidates, TRIPLE_CLIMB_STARTS), stage.threads);
+    TripleModel triples;
+    const std::vector<SixesCandidate> sharper =
+        build_triple_model(stage.source_path, triples)
+            ? climb_sixes_by_triples(triples, ciphertext, likely, stage.candidates, stage.threads)
+            : std::vector<SixesCandidate>();
+    likely.resize(std::min(likely.size(), static_cast<std::size_t>(stage.candidates)));
+    candidates = take_sixes_candidates_in_turn({sharper, likely, attack}, stage.candidates);
     return true;
 }
 
