@@ -6,6 +6,7 @@
 
 #include "attacks/statistics.h"
 #include "solve/sixes_likelihood.h"
+#include "solve/sixes_triples.h"
 #include "stats/ngram.h"
 #include "stats/pair_model.h"
 
@@ -36,22 +37,6 @@ std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClim
     return picked;
 }
 
-std::vector<SixesCandidate> merge_sixes_candidates(const std::vector<SixesCandidate>& first,
-                                                   const std::vector<SixesCandidate>& second, int count) {
-    std::vector<SixesCandidate> merged;
-    auto take = [&](const SixesCandidate& candidate) {
-        if (static_cast<int>(merged.size()) == count) return;
-        for (const SixesCandidate& earlier : merged)
-            if (same_candidate(earlier, candidate)) return;
-        merged.push_back(candidate);
-    };
-    for (std::size_t k = 0; k < std::max(first.size(), second.size()); ++k) {
-        if (k < first.size()) take(first[k]);
-        if (k < second.size()) take(second[k]);
-    }
-    return merged;
-}
-
 bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
                      const Reporter& reporter) {
     say(reporter, "Sixes hillclimb. Switch range %d to %d\n\n", 1, LAST_SIXES_POSITION);
@@ -72,9 +57,15 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
     const std::vector<SixesCandidate> attack = pick_sixes_candidates(climbs, 1, stage.candidates);
     auto model = std::make_unique<PairModel>();
     build_pair_model(*stage.source, *model);
-    const std::vector<SixesCandidate> likely =
-        likely_sixes_candidates(*model, ciphertext, climbs, stage.candidates, stage.threads);
-    candidates = merge_sixes_candidates(likely, attack, stage.candidates);
+    std::vector<SixesCandidate> likely = likely_sixes_candidates(
+        *model, ciphertext, climbs, std::max(stage.candidates, TRIPLE_CLIMB_STARTS), stage.threads);
+    TripleModel triples;
+    const std::vector<SixesCandidate> sharper =
+        build_triple_model(*stage.source, triples)
+            ? climb_sixes_by_triples(triples, ciphertext, likely, stage.candidates, stage.threads)
+            : std::vector<SixesCandidate>();
+    likely.resize(std::min(likely.size(), static_cast<std::size_t>(stage.candidates)));
+    candidates = take_sixes_candidates_in_turn({sharper, likely, attack}, stage.candidates);
     return true;
 }
 

@@ -19,11 +19,6 @@ namespace purple {
 std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClimbs>& climbs, int first_position,
                                                   int count);
 
-// Takes candidates from the two lists in turn, first[0], second[0], first[1], ..., leaving out
-// repeats, until there are `count`.
-std::vector<SixesCandidate> merge_sixes_candidates(const std::vector<SixesCandidate>& first,
-                                                   const std::vector<SixesCandidate>& second, int count);
-
 struct SixesStage {
     const char* cipher_path = nullptr;  // as given: the report head names it
     const char* source_path = nullptr;

@@ -14,10 +14,13 @@ constexpr int GROUPS_PER_LINE = 10;
 
 }  // namespace
 
-const char* status_text(SolveStatus status) {
+std::string status_text(SolveStatus status, int min_letters) {
     switch (status) {
         case SolveStatus::solved: return "solved: the plaintext reads as text";
         case SolveStatus::doubtful: return "doubtful: the plaintext does not read as text";
+        case SolveStatus::too_short:
+            return "too short to tell a key from chance (a verdict needs " + std::to_string(min_letters) +
+                   " letters or more)";
         case SolveStatus::stopped: return "stopped: the best key found before the stop";
     }
     return "";
@@ -27,6 +30,7 @@ const char* status_name(SolveStatus status) {
     switch (status) {
         case SolveStatus::solved: return "solved";
         case SolveStatus::doubtful: return "doubtful";
+        case SolveStatus::too_short: return "too_short";
         case SolveStatus::stopped: return "stopped";
     }
     return "";
@@ -70,7 +74,7 @@ std::string solution_text(const Solution& solution) {
     text += "key: " + key_arguments(solution.key) + "\n";
     text += "score: " + std::to_string(solution.key.score) + " (real text of this length: about " +
             std::to_string(solution.expected_score) + ")\n";
-    text += "status: " + std::string(status_text(solution.status)) + "\n";
+    text += "status: " + status_text(solution.status, solution.min_verdict_letters) + "\n";
     text += searched_share_line(solution) + "\n";
     text += "plaintext:\n" + group_letters(solution.plaintext);
     return text;

@@ -21,7 +21,8 @@ std::int32_t expected_text_score(double score_per_group, int n);
 std::int32_t readable_score(double score_per_group, int n);
 bool reads_as_text(std::int32_t score, int n, double score_per_group);
 
-enum class SolveStatus { solved, doubtful, stopped };
+// too_short: the message is too short for any score to tell a key from chance (see verdict.h).
+enum class SolveStatus { solved, doubtful, too_short, stopped };
 
 struct Solution {
     std::string cipher_path;
@@ -29,13 +30,15 @@ struct Solution {
     FullKey key;
     std::int32_t expected_score = 0;
     SolveStatus status = SolveStatus::solved;
-    std::string plaintext;     // the key's decipherment of the whole message
-    int searched_letters = 0;  // how many of its letters the search used (at most MAX_CIPHER_LETTERS)
+    std::string plaintext;         // the key's decipherment of the whole message
+    int searched_letters = 0;      // how many of its letters the search used (at most MAX_CIPHER_LETTERS)
+    int min_verdict_letters = 0;   // stated with SolveStatus::too_short
 };
 
-// "solved", "doubtful" or "stopped", and the status line's text.
+// "solved", "doubtful", "too_short" or "stopped"; and the status as the solution file and the
+// console state it, `min_letters` being the shortest message that gets a verdict.
 const char* status_name(SolveStatus status);
-const char* status_text(SolveStatus status);
+std::string status_text(SolveStatus status, int min_letters);
 
 // Letters in groups of five, ten groups to a line, every line ending in '\n'.
 std::string group_letters(const std::string& letters);

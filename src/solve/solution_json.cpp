@@ -41,7 +41,7 @@ std::string solution_json(const Solution& solution) {
     json += "  \"score\": " + std::to_string(key.score) + ",\n";
     json += "  \"real_text_score\": " + std::to_string(solution.expected_score) + ",\n";
     json += "  \"status\": " + json_string(status_name(solution.status)) + ",\n";
-    json += "  \"status_text\": " + json_string(status_text(solution.status)) + ",\n";
+    json += "  \"status_text\": " + json_string(status_text(solution.status, solution.min_verdict_letters)) + ",\n";
     json += "  \"message_letters\": " + std::to_string(solution.plaintext.size()) + ",\n";
     json += "  \"searched_letters\": " + std::to_string(solution.searched_letters) + ",\n";
     json += "  \"plaintext\": " + json_string(solution.plaintext) + "\n";

@@ -15,7 +15,9 @@
 #include "solve/sixes_stage.h"
 #include "solve/solution.h"
 #include "solve/solution_json.h"
+#include "solve/source_check.h"
 #include "solve/twenties_stage.h"
+#include "solve/verdict.h"
 #include "stats/source_text.h"
 
 namespace purple {
@@ -125,7 +127,7 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, co
     search.candidate = candidate;
     search.switch1_from = settings.switch1_from;
     search.threads = settings.threads;
-    search.good_enough = readable_score(state.score_per_group, state.ciphertext->n);
+    search.good_enough = search_goal(state.score_per_group, state.ciphertext->n);
     search.stop = &stop;
     search.progress_seconds = settings.progress_seconds;
     FullKey key = run_restart_search(search, reporter);
@@ -168,7 +170,8 @@ bool start_solve(SolveState& state, const Reporter& reporter) {
     say(reporter, "purple-solve: cipher file %s, stats. file %s, output folder %s\n", settings.cipher_path.c_str(),
         settings.source_path.c_str(), state.paths.folder.empty() ? "." : state.paths.folder.c_str());
     if (!prepare_folder(state.paths, settings, reporter)) return false;
-    return read_attack_source(settings.source_path.c_str(), state.source, reporter);
+    return read_attack_source(settings.source_path.c_str(), state.source, reporter) &&
+           source_fit_for_solving(settings.source_path.c_str(), state.source, reporter);
 }
 
 // The sixes stage and its candidates line. False when it cannot run or finds no letters.
@@ -213,9 +216,9 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
     state.best.score = score_key(state.best, *state.ciphertext, state.trigrams);
     for (std::size_t k = 0; k < candidates.size() && !stopped(stop); ++k) {
         solve_candidate(state, candidates[k], static_cast<int>(k), stop, reporter);
-        if (reads_as_text(state.best.score, n, state.score_per_group) || stopped(stop)) break;
+        if (state.best.score >= search_goal(state.score_per_group, n) || stopped(stop)) break;
         search_with_restarts(state, candidates[k], stop, reporter);
-        if (reads_as_text(state.best.score, n, state.score_per_group)) break;
+        if (state.best.score >= search_goal(state.score_per_group, n)) break;
     }
 }
 
@@ -228,14 +231,15 @@ int finish_solve(const SolveState& state, const std::atomic<bool>& stop, const R
     solution.source_path = settings.source_path;
     solution.key = state.best;
     solution.expected_score = expected_text_score(state.score_per_group, n);
-    solution.status = stopped(stop) ? SolveStatus::stopped
-                      : reads_as_text(state.best.score, n, state.score_per_group) ? SolveStatus::solved
-                                                                                  : SolveStatus::doubtful;
+    solution.status = stopped(stop) ? SolveStatus::stopped : judge_score(state.best.score, n, state.score_per_group);
+    solution.min_verdict_letters = min_verdict_letters();
     solution.plaintext = decipher_letters(state.best, state.message);
     solution.searched_letters = n;
-    say(reporter, "\nkey: %s\nscore: %ld (real text of this length: about %ld)\nplaintext: %s\n",
+    say(reporter, "\nkey: %s\nscore: %ld (real text of this length: about %ld)\nstatus: %s\nplaintext: %s\n",
         key_arguments(state.best).c_str(), static_cast<long>(state.best.score),
-        static_cast<long>(solution.expected_score), decipher_key(state.best, *state.ciphertext, PREVIEW_LETTERS).c_str());
+        static_cast<long>(solution.expected_score),
+        status_text(solution.status, solution.min_verdict_letters).c_str(),
+        decipher_key(state.best, *state.ciphertext, PREVIEW_LETTERS).c_str());
     say(reporter, "%s", searched_share_line(solution).c_str());
     if (!write_solution(state.paths.solution, solution)) {
         say(reporter, "Cannot write solution file %s\n", state.paths.solution.c_str());

@@ -13,6 +13,7 @@
 #include "solve/settings_search.h"
 #include "solve/solution.h"
 #include "solve/solution_json.h"
+#include "solve/verdict.h"
 
 namespace purple {
 
@@ -121,7 +122,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
             climb.pieces.size() == 1 ? "" : "s");
         climb.trigrams = &state.trigrams;
         climb.restarts = PLUGBOARD_RESTARTS;
-        climb.good_enough = readable_score(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS));
+        climb.good_enough = search_goal(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS));
         climb.threads = state.settings->threads;
         climb.stop = &stop;
         const std::int32_t score = climb_plugboard(climb, state.plugboard);
@@ -186,7 +187,7 @@ bool climb_day_plugboard(DayState& state, int round, const std::atomic<bool>& st
     if (climb.pieces.empty()) return false;
     climb.trigrams = &state.trigrams;
     climb.restarts = PLUGBOARD_LATER_RESTARTS;
-    climb.good_enough = readable_score(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS));
+    climb.good_enough = search_goal(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS));
     climb.seed = static_cast<std::uint64_t>(round) + 1;
     climb.threads = state.settings->threads;
     climb.stop = &stop;
@@ -220,10 +221,10 @@ Solution solution_of(const DayState& state, const DayMessage& message, const std
     // A key whose plaintext contradicts a crib is not the key, whatever it scores.
     const bool cribs_hold = holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(solution.plaintext.data()),
                                         static_cast<int>(solution.plaintext.size()));
-    solution.status = stopped(stop) ? SolveStatus::stopped
-                      : message.has_settings && cribs_hold && reads_as_text(solution.key.score, n, state.score_per_group)
-                          ? SolveStatus::solved
-                          : SolveStatus::doubtful;
+    solution.min_verdict_letters = min_verdict_letters();
+    solution.status = stopped(stop)                         ? SolveStatus::stopped
+                      : !message.has_settings || !cribs_hold ? SolveStatus::doubtful
+                                                             : judge_score(solution.key.score, n, state.score_per_group);
     solution.searched_letters = n;
     return solution;
 }
@@ -252,10 +253,10 @@ bool write_day(const DayState& state, const std::atomic<bool>& stop, const Repor
         summary += "key: " + key_arguments(solution.key) + (message.given ? " (settings given)" : "") + "\n";
         summary += "score: " + std::to_string(solution.key.score) + " (real text of this length: about " +
                    std::to_string(solution.expected_score) + ")\n";
-        summary += "status: " + std::string(status_text(solution.status)) + "\n";
+        summary += "status: " + status_text(solution.status, solution.min_verdict_letters) + "\n";
         summary += "plaintext: " + first_line + "\n";
         say(reporter, "%s: %s\n  %s\n  %s\n", message.known->cipher_path.c_str(), key_arguments(solution.key).c_str(),
-            status_text(solution.status), first_line.c_str());
+            status_text(solution.status, solution.min_verdict_letters).c_str(), first_line.c_str());
     }
     summary = summary.insert(summary.find("\n\nmessage: "), "\nmessages: " + std::to_string(state.messages.size()) +
                                                                  ", reading as text: " + std::to_string(solved));

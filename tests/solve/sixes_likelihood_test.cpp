@@ -10,6 +10,7 @@
 #include "engine/random_source.h"
 #include "solve/sixes_likelihood.h"
 #include "solve/sixes_stage.h"
+#include "solve/sixes_triples.h"
 #include "stats/ngram.h"
 #include "support/cipher_file.h"
 #include "support/english_tables.h"
@@ -84,10 +85,10 @@ TEST(SixesLikelihoodTest, TheKeyOutweighsItsNearMisses) {
     EXPECT_GT(key, sixes_likelihood(model, *ciphertext, codes("QJZXKV"), 17));  // rare letters
 }
 
-TEST(MergeSixesCandidatesTest, TakesTurnsAndLeavesOutRepeats) {
+TEST(TakeSixesCandidatesInTurnTest, TwoListsLeaveOutTheSameLettersAtTheSamePosition) {
     const std::vector<SixesCandidate> first{candidate("ABCDEF", 3), candidate("GHIJKL", 3), candidate("MNOPQR", 4)};
     const std::vector<SixesCandidate> second{candidate("FEDCBA", 3), candidate("ABCDEF", 4)};
-    const std::vector<SixesCandidate> merged = merge_sixes_candidates(first, second, 4);
+    const std::vector<SixesCandidate> merged = take_sixes_candidates_in_turn({first, second}, 4);
     ASSERT_EQ(merged.size(), 4u);
     EXPECT_EQ(letters_of(merged[0]), "ABCDEF");  // FEDCBA at 3 repeats it: same letters, same position
     EXPECT_EQ(letters_of(merged[1]), "GHIJKL");

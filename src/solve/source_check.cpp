@@ -1,0 +1,14 @@
+#include "solve/source_check.h"
+
+namespace purple {
+
+bool source_fit_for_solving(const char* source_path, const SourceText& source, const Reporter& reporter) {
+    const int n = static_cast<int>(source.letters.size());
+    if (n >= MIN_SOURCE_LETTERS) return true;
+    say(reporter,
+        "The statistics source %s holds %d letters: too few to weigh letter groups (purple-solve needs at least %d)\n",
+        source_path, n, MIN_SOURCE_LETTERS);
+    return false;
+}
+
+}  // namespace purple

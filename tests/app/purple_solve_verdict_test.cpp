@@ -1,0 +1,70 @@
+// What purple-solve claims and what it refuses: no "solved" for a ciphertext of random
+// letters, and no search at all with a statistics source too small to weigh letter groups.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "support/program_run.h"
+
+using namespace purple;
+
+namespace {
+
+std::string random_letters(int n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string letters;
+    for (int k = 0; k < n; ++k) letters += static_cast<char>('A' + random() % 26);
+    return letters;
+}
+
+std::string status_line(const std::string& solution) {
+    const std::size_t at = solution.find("\nstatus: ");
+    if (at == std::string::npos) return "";
+    return solution.substr(at + 9, solution.find('\n', at + 9) - at - 9);
+}
+
+// A climb over the whole key makes 60 random letters score like text: no verdict there.
+TEST(PurpleSolveVerdictTest, RandomShortCiphertextIsNotCalledSolved) {
+    ScratchFolder folder;
+    write_file(folder / "noise.txt", random_letters(60, 7) + "\n");
+    std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
+    const ProgramResult run = run_program(
+        PURPLE_SOLVE_PROGRAM,
+        {"-i", "noise.txt", "-d", "sample_english.txt", "--switch1-from", "25", "--candidates", "1", "--threads", "1"},
+        folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string status = status_line(read_file(folder / "noise_solution.txt"));
+    EXPECT_EQ(status.rfind("too short to tell a key from chance", 0), 0u) << status;
+    EXPECT_NE(run.output.find("\nstatus: " + status + "\n"), std::string::npos) << run.output;
+}
+
+// purple-solve refuses, before any search; purple-climb still runs as it always has.
+TEST(PurpleSolveVerdictTest, RefusesASourceTooSmallForStatistics) {
+    struct SmallSource {
+        std::string text;
+        int letters;
+    };
+    const SmallSource sources[] = {{"", 0}, {"1234 -- ...\n", 0}, {std::string(4999, 'e'), 4999}};
+    ScratchFolder folder;
+    write_file(folder / "cipher.txt", random_letters(200, 3));
+    for (const SmallSource& source : sources) {
+        write_file(folder / "source.txt", source.text);
+        const ProgramResult run =
+            run_program(PURPLE_SOLVE_PROGRAM, {"-i", "cipher.txt", "-d", "source.txt", "-o", "out"}, folder.path);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("The statistics source source.txt holds " + std::to_string(source.letters) +
+                                  " letters: too few to weigh letter groups (purple-solve needs at least 5000)"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("== sixes stage =="), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(folder / "out/cipher_6.txt"));
+    }
+    write_file(folder / "source.txt", "");
+    const ProgramResult climb =
+        run_program(purple_climb_program(), {"-i", "cipher.txt", "-d", "source.txt", "-s", "25"}, folder.path);
+    EXPECT_EQ(climb.status, 0) << climb.output;
+    EXPECT_NE(climb.output.find("job done!"), std::string::npos) << climb.output;
+}
+
+}  // namespace
