@@ -54,14 +54,7 @@ class LikelySixesTest : public testing::TestWithParam<KnownSixes> {};
 TEST_P(LikelySixesTest, FirstCandidateIsTheKeysLettersInContactOrder) {
     const KnownSixes& known = GetParam();
     const auto ciphertext = read_cipher_file(known.bundled ? example_path(known.cipher) : fixture_path(known.cipher));
-    ScratchFolder folder;
-    RandomSource random;
-    seed_random_source(random, SIXES_SEED);
-    next_random_index(random, ALPHABET_LETTERS);
-    std::int32_t high_score = 0;
-    std::vector<PositionClimbs> climbs;
-    climb_sixes_positions(*ciphertext, english_tables().bigrams, 0, LAST_SIXES_POSITION - 1, random,
-                          (folder.path / "report.txt").c_str(), high_score, quiet_reporter(), 2, &climbs);
+    const std::vector<PositionClimbs> climbs = sixes_attack_climbs(*ciphertext);
 
     const std::vector<SixesCandidate> likely =
         likely_sixes_candidates(english_tables().pairs, *ciphertext, climbs, 3, 2);

@@ -37,14 +37,7 @@ const std::uint8_t* codes(const char* letters) {
 // climb from its results finds the key's letters in contact order.
 TEST(SixesTriplesTest, FindsRareSixesLettersThatPairsMiss) {
     const auto ciphertext = read_cipher_file(fixture_path("solve/rare_sixes_cipher.txt"));
-    ScratchFolder folder;
-    RandomSource random;
-    seed_random_source(random, SIXES_SEED);
-    next_random_index(random, ALPHABET_LETTERS);
-    std::int32_t high_score = 0;
-    std::vector<PositionClimbs> climbs;
-    climb_sixes_positions(*ciphertext, english_tables().bigrams, 0, LAST_SIXES_POSITION - 1, random,
-                          (folder.path / "report.txt").c_str(), high_score, quiet_reporter(), 2, &climbs);
+    const std::vector<PositionClimbs> climbs = sixes_attack_climbs(*ciphertext);
     const std::vector<SixesCandidate> likely =
         likely_sixes_candidates(english_tables().pairs, *ciphertext, climbs, TRIPLE_CLIMB_STARTS, 2);
     EXPECT_NE(letters_of(likely[0]), "DZMLTB");

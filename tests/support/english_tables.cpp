@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "support/program_run.h"
+
 namespace purple {
 
 namespace {
@@ -24,6 +26,18 @@ std::unique_ptr<EnglishTables> build_english_tables() {
 const EnglishTables& english_tables() {
     static const std::unique_ptr<EnglishTables> tables = build_english_tables();  // built once, thread-safe
     return *tables;
+}
+
+std::vector<PositionClimbs> sixes_attack_climbs(const Ciphertext& ciphertext) {
+    ScratchFolder folder;
+    RandomSource random;
+    seed_random_source(random, SIXES_SEED);
+    next_random_index(random, ALPHABET_LETTERS);
+    std::int32_t high_score = 0;
+    std::vector<PositionClimbs> climbs;
+    climb_sixes_positions(ciphertext, english_tables().bigrams, 0, LAST_SIXES_POSITION - 1, random,
+                          (folder.path / "report.txt").c_str(), high_score, quiet_reporter(), 2, &climbs);
+    return climbs;
 }
 
 std::string english_letters() {

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "attacks/sixes_attack.h"
 
 #include "stats/ngram.h"
 #include "stats/pair_model.h"
@@ -22,5 +25,9 @@ const EnglishTables& english_tables();
 
 // The sample's letters as text.
 std::string english_letters();
+
+// The sixes attack's climbs at every position of `ciphertext` (as purple-climb runs them, on
+// two threads), with the English bigrams; its report goes to a scratch folder.
+std::vector<PositionClimbs> sixes_attack_climbs(const Ciphertext& ciphertext);
 
 }  // namespace purple
