@@ -27,9 +27,10 @@ struct NumberRule {
 constexpr NumberRule NUMBERS[] = {{"--threads", &SolveSettings::threads, 1, 64, 0},
                                   {"--switch1-from", &SolveSettings::switch1_from, 1, 25, 1},
                                   {"--candidates", &SolveSettings::candidates, 1, 10, 3}};
-constexpr const char* TEXTS[] = {"-i", "-d", "-o"};
+constexpr const char* TEXTS[] = {"-i", "-d", "-o", "--traffic", "--crib"};
 
 bool is_option(const std::string& name) {
+    if (name == "--json") return true;
     for (const char* text : TEXTS)
         if (name == text) return true;
     for (const NumberRule& rule : NUMBERS)
@@ -40,6 +41,10 @@ bool is_option(const std::string& name) {
 // Each refusal is one of these, about an argument that is there.
 bool known_refusal(const FuzzArguments& arguments, const std::string& error) {
     if (error == "no cipher file: give -i CIPHER" || error == "no statistics source: give -d SOURCE") return true;
+    if (error == "give -i CIPHER or --traffic DAY, not both")
+        return has_argument(arguments, "-i") && has_argument(arguments, "--traffic");
+    if (error == "--crib is for -i CIPHER; with --traffic, cribs go in the traffic file")
+        return has_argument(arguments, "--crib") && has_argument(arguments, "--traffic");
     for (std::size_t k = 1; k < arguments.pieces.size(); ++k) {
         const std::string& name = arguments.pieces[k];
         if (error == "unknown option " + name) return !is_option(name);
@@ -57,7 +62,13 @@ bool known_refusal(const FuzzArguments& arguments, const std::string& error) {
 
 // The options that give `settings`, written plainly.
 FuzzArguments arguments_for(const SolveSettings& settings) {
-    std::vector<std::string> pieces{"purple-solve", "-i", settings.cipher_path, "-d", settings.source_path};
+    std::vector<std::string> pieces{"purple-solve", "-d", settings.source_path};
+    if (settings.traffic_path.empty())
+        pieces.insert(pieces.end(), {"-i", settings.cipher_path});
+    else
+        pieces.insert(pieces.end(), {"--traffic", settings.traffic_path});
+    if (!settings.crib.empty()) pieces.insert(pieces.end(), {"--crib", settings.crib});
+    if (settings.json) pieces.push_back("--json");
     if (!settings.output_folder.empty()) pieces.insert(pieces.end(), {"-o", settings.output_folder});
     for (const NumberRule& rule : NUMBERS)
         if (settings.*rule.field != rule.fallback) pieces.insert(pieces.end(), {rule.name, std::to_string(settings.*rule.field)});
@@ -67,11 +78,17 @@ FuzzArguments arguments_for(const SolveSettings& settings) {
 bool same_settings(const SolveSettings& a, const SolveSettings& b) {
     return a.cipher_path == b.cipher_path && a.source_path == b.source_path && a.output_folder == b.output_folder &&
            a.threads == b.threads && a.switch1_from == b.switch1_from && a.candidates == b.candidates &&
-           a.progress_seconds == b.progress_seconds;
+           a.progress_seconds == b.progress_seconds && a.traffic_path == b.traffic_path && a.crib == b.crib &&
+           a.json == b.json;
 }
 
 void check_settings(const FuzzArguments& arguments, const SolveSettings& settings) {
-    FUZZ_REQUIRE(given_as(arguments, "-i", settings.cipher_path));
+    // Exactly one of -i and --traffic; --crib only with -i.
+    FUZZ_REQUIRE(settings.traffic_path.empty() != settings.cipher_path.empty());
+    FUZZ_REQUIRE(settings.traffic_path.empty() ? given_as(arguments, "-i", settings.cipher_path)
+                                               : given_as(arguments, "--traffic", settings.traffic_path));
+    FUZZ_REQUIRE(settings.crib.empty() || (settings.traffic_path.empty() && given_as(arguments, "--crib", settings.crib)));
+    FUZZ_REQUIRE(!settings.json || has_argument(arguments, "--json"));
     FUZZ_REQUIRE(given_as(arguments, "-d", settings.source_path));
     FUZZ_REQUIRE(settings.output_folder.empty() || given_as(arguments, "-o", settings.output_folder));
     for (const NumberRule& rule : NUMBERS) {
