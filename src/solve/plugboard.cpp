@@ -1,6 +1,8 @@
 #include "solve/plugboard.h"
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 #include <cmath>
 #include <array>
 #include <cstring>
@@ -110,6 +112,7 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
     std::array<std::uint8_t, ALPHABET_LETTERS> best_letters;
     std::memcpy(best_letters.data(), alphabet, ALPHABET_LETTERS);
     std::int32_t best = -1;
+    auto last_report = std::chrono::steady_clock::now();
     // The climb from the given alphabet alone first: when it reads well enough, no annealing.
     for (int first = 0; first < starts && best < climb.good_enough; first += first == 0 ? 1 : PLUGBOARD_BATCH) {
         if (first > 0 && climb.stop && climb.stop->load()) break;
@@ -134,6 +137,14 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
         if (scores[static_cast<std::size_t>(top)] > best) {
             best = scores[static_cast<std::size_t>(top)];
             best_letters = results[static_cast<std::size_t>(top)];
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (climb.reporter && now - last_report >= std::chrono::seconds(climb.progress_seconds)) {
+            last_report = now;
+            report_progress(*climb.reporter, "[plugboard] " + std::to_string(first + count - 1) + " of up to " +
+                                                  std::to_string(climb.restarts) + " annealing runs, best " +
+                                                  std::to_string(best) + " (reads as text from " +
+                                                  std::to_string(climb.good_enough) + ")\n");
         }
     }
     std::memcpy(alphabet, best_letters.data(), ALPHABET_LETTERS);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/reporter.h"
 #include "machine/machine.h"
 #include "stats/ngram.h"
 
@@ -33,6 +34,8 @@ struct PlugboardClimb {
     std::uint64_t seed = 0;
     int threads = 0;
     const std::atomic<bool>* stop = nullptr;
+    const Reporter* reporter = nullptr;  // a progress line after a batch, every progress_seconds
+    int progress_seconds = 10;
 };
 
 // Climbs the whole alphabet (codes 'A'..'Z', sixes letters at 0-5) from `alphabet`, and from

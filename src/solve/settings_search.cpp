@@ -1,9 +1,13 @@
 #include "solve/settings_search.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <string>
 
 #include "engine/thread_pool.h"
 #include "solve/motions.h"
+#include "solve/progress.h"
 
 namespace purple {
 
@@ -85,10 +89,28 @@ SettingsFound search_settings(const SettingsSearch& search) {
     const int starts = sixes.last - sixes.first + 1;
     const int units = static_cast<int>(motions.size()) * starts;
     std::vector<SettingsFound> found(static_cast<std::size_t>(units));
-    parallel_for(units, search.threads, [&](int unit, int) {
-        found[static_cast<std::size_t>(unit)] =
-            search_unit(search, motions[static_cast<std::size_t>(unit / starts)], sixes.first + unit % starts);
-    });
+    std::atomic<int> done{0};
+    const auto began = std::chrono::steady_clock::now();
+    InOrder in_order;
+    in_order.tick_seconds = search.progress_seconds;
+    if (search.reporter) {
+        in_order.tick = [&] {
+            const int finished = done.load();
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            const double left = finished > 0 ? elapsed / finished * (units - finished) : -1;
+            report_progress(*search.reporter, "[settings] " + std::string(search.label) + " " +
+                                                  std::to_string(100 * finished / units) +
+                                                  "% | time left: " + describe_time_left(left) + "\n");
+        };
+    }
+    parallel_for_in_order(
+        units, search.threads,
+        [&](int unit, int) {
+            found[static_cast<std::size_t>(unit)] =
+                search_unit(search, motions[static_cast<std::size_t>(unit / starts)], sixes.first + unit % starts);
+            ++done;
+        },
+        in_order);
     SettingsFound best;
     for (const SettingsFound& unit : found)
         if (unit.found && (!best.found || unit.score > best.score)) best = unit;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/reporter.h"
 #include "machine/machine.h"
 #include "solve/traffic.h"
 #include "stats/ngram.h"
@@ -20,6 +21,9 @@ struct SettingsSearch {
     const NgramTable* trigrams = nullptr;
     int threads = 0;
     const std::atomic<bool>* stop = nullptr;
+    const Reporter* reporter = nullptr;  // progress lines, when given
+    const char* label = "";              // names the message in them
+    int progress_seconds = 10;
 };
 
 struct SettingsFound {

@@ -125,6 +125,8 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
         climb.good_enough = search_goal(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS));
         climb.threads = state.settings->threads;
         climb.stop = &stop;
+        climb.reporter = &reporter;
+        climb.progress_seconds = state.settings->progress_seconds;
         const std::int32_t score = climb_plugboard(climb, state.plugboard);
         say(reporter, "plugboard: %.26s (score %ld)\n", reinterpret_cast<const char*>(state.plugboard),
             static_cast<long>(score));
@@ -166,6 +168,9 @@ void search_all_settings(DayState& state, const std::atomic<bool>& stop, const R
         search.trigrams = &state.trigrams;
         search.threads = state.settings->threads;
         search.stop = &stop;
+        search.reporter = &reporter;
+        search.label = message.known->cipher_path.c_str();
+        search.progress_seconds = state.settings->progress_seconds;
         const SettingsFound found = search_settings(search);
         if (!found.found || stopped(stop)) {
             say(reporter, "%s: no settings agree with its cribs under this plugboard\n",
@@ -191,6 +196,8 @@ bool climb_day_plugboard(DayState& state, int round, const std::atomic<bool>& st
     climb.seed = static_cast<std::uint64_t>(round) + 1;
     climb.threads = state.settings->threads;
     climb.stop = &stop;
+    climb.reporter = &reporter;
+    climb.progress_seconds = state.settings->progress_seconds;
     std::uint8_t before[ALPHABET_LETTERS];
     std::memcpy(before, state.plugboard, ALPHABET_LETTERS);
     const std::int32_t score = climb_plugboard(climb, state.plugboard);
