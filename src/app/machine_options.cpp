@@ -99,11 +99,11 @@ bool build_machine_key(const MachineOptions& options, MachineKey& key, std::stri
     for (const OptionEntry<MachineOptions>& entry : MACHINE_OPTIONS) {
         if (!is_key_part(entry)) continue;
         if (!options.report_path.empty() && !(options.*entry.text).empty()) {
-            error = std::string("--key-from cannot be combined with ") + entry.spec.name;
+            error = std::string("--key-from cannot be combined with ") + entry.rule.name;
             return false;
         }
         if (options.report_path.empty() && (options.*entry.text).empty()) {
-            error = std::string("missing ") + entry.spec.name + " (or give the whole key with --key-from REPORT)";
+            error = std::string("missing ") + entry.rule.name + " (or give the whole key with --key-from REPORT)";
             return false;
         }
     }

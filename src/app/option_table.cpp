@@ -15,10 +15,10 @@ bool read_whole_number(const char* text, int low, int high, int& value) {
     return true;
 }
 
-bool take_option_value(const OptionSpec& spec, bool& given, int argc, const char* const* argv, int& k,
+bool take_option_value(const OptionRule& rule, bool& given, int argc, const char* const* argv, int& k,
                        const char*& value, int& number, std::string& error) {
-    const std::string name = spec.name;
-    if (spec.kind == OptionKind::flag || spec.kind == OptionKind::help) {
+    const std::string name = rule.name;
+    if (rule.kind == OptionKind::flag || rule.kind == OptionKind::help) {
         given = true;
         return true;
     }
@@ -32,8 +32,8 @@ bool take_option_value(const OptionSpec& spec, bool& given, int argc, const char
     }
     value = argv[++k];
     given = true;
-    if (spec.kind == OptionKind::number && !read_whole_number(value, spec.low, spec.high, number)) {
-        error = name + " takes a whole number from " + std::to_string(spec.low) + " to " + std::to_string(spec.high) +
+    if (rule.kind == OptionKind::number && !read_whole_number(value, rule.low, rule.high, number)) {
+        error = name + " takes a whole number from " + std::to_string(rule.low) + " to " + std::to_string(rule.high) +
                 ", not " + value;
         return false;
     }

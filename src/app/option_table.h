@@ -17,7 +17,7 @@ enum class OptionKind {
 };
 
 // What every entry has, whatever record it fills.
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     OptionKind kind;
     int low = 0;
@@ -25,11 +25,11 @@ struct OptionSpec {
     int fallback = 0;  // a number option's value when it is not given
 };
 
-// One option of a program's table: its spec and the field of `Target` it fills (the one of
+// One option of a program's table: its rule and the field of `Target` it fills (the one of
 // its kind; the others stay null).
 template <typename Target>
 struct OptionEntry {
-    OptionSpec spec;
+    OptionRule rule;
     bool Target::*flag = nullptr;
     std::string Target::*text = nullptr;
     int Target::*number = nullptr;
@@ -69,11 +69,11 @@ enum class OptionRead {
     failed,  // a table option refused; the message is in `error`
 };
 
-// Takes the value of the option `spec` found at argv[k] and steps k onto it; `given` is
+// Takes the value of the option `rule` found at argv[k] and steps k onto it; `given` is
 // whether the option came before, and is set. False with a one-line message in `error` when
 // the option is given twice, its value is missing or empty, or a number is not a whole number
 // in its range. A flag takes no value and may come again.
-bool take_option_value(const OptionSpec& spec, bool& given, int argc, const char* const* argv, int& k,
+bool take_option_value(const OptionRule& rule, bool& given, int argc, const char* const* argv, int& k,
                        const char*& value, int& number, std::string& error);
 
 // A whole decimal number from low to high and nothing else ("+1", " 1", "1x" are not).
@@ -84,7 +84,7 @@ template <typename Target, std::size_t N>
 int find_option(const OptionEntry<Target> (&table)[N], const char* argument) {
     static_assert(N <= MAX_TABLE_OPTIONS);
     for (std::size_t i = 0; i < N; ++i)
-        if (std::strcmp(table[i].spec.name, argument) == 0) return static_cast<int>(i);
+        if (std::strcmp(table[i].rule.name, argument) == 0) return static_cast<int>(i);
     return -1;
 }
 
@@ -102,7 +102,7 @@ void set_option_defaults(const OptionEntry<Target> (&table)[N], Target& target) 
     for (const OptionEntry<Target>& entry : table) {
         if (entry.flag) target.*entry.flag = false;
         if (entry.text) (target.*entry.text).clear();
-        if (entry.number) target.*entry.number = entry.spec.fallback;
+        if (entry.number) target.*entry.number = entry.rule.fallback;
     }
 }
 
@@ -114,10 +114,10 @@ OptionRead read_option(const OptionEntry<Target> (&table)[N], int argc, const ch
     const int index = find_option(table, argv[k]);
     if (index < 0) return OptionRead::other;
     const OptionEntry<Target>& entry = table[index];
-    if (entry.spec.kind == OptionKind::help) return OptionRead::help;
+    if (entry.rule.kind == OptionKind::help) return OptionRead::help;
     const char* value = nullptr;
     int number = 0;
-    if (!take_option_value(entry.spec, given.given[index], argc, argv, k, value, number, error))
+    if (!take_option_value(entry.rule, given.given[index], argc, argv, k, value, number, error))
         return OptionRead::failed;
     if (entry.flag) target.*entry.flag = true;
     if (entry.text) target.*entry.text = value;
