@@ -44,10 +44,6 @@ std::int32_t readable_score(double score_per_group, int n) {
     return static_cast<std::int32_t>(std::ceil(READABLE_SHARE * expected_text_score(score_per_group, n)));
 }
 
-bool reads_as_text(std::int32_t score, int n, double score_per_group) {
-    return score >= readable_score(score_per_group, n);
-}
-
 std::string group_letters(const std::string& letters) {
     std::string out;
     for (std::size_t k = 0; k < letters.size(); ++k) {

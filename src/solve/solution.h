@@ -17,9 +17,9 @@ constexpr double READABLE_SHARE = 0.8;
 // Score that real text of n letters would get.
 std::int32_t expected_text_score(double score_per_group, int n);
 
-// The least score that reads as text, and the test against it.
+// READABLE_SHARE of what real text of n letters scores: the least a key is ever called solved
+// at (verdict.h asks more of short messages).
 std::int32_t readable_score(double score_per_group, int n);
-bool reads_as_text(std::int32_t score, int n, double score_per_group);
 
 // too_short: the message is too short for any score to tell a key from chance (see verdict.h).
 enum class SolveStatus { solved, doubtful, too_short, stopped };
