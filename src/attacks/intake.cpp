@@ -1,5 +1,7 @@
 #include "attacks/intake.h"
 
+#include <algorithm>
+
 #include "stats/input_file.h"
 
 namespace purple {
@@ -29,6 +31,23 @@ void write_letter_counts(std::FILE* report, const LetterCounts& counts) {
         write_report_line(report, "%s  %d\n", letter, sorted[i]);
     }
     write_report_line(report, "%s", "\n");
+}
+
+// The sixes report's head and letter counts for the ciphertext read, and the console line.
+bool write_sixes_report_head(const Ciphertext& ciphertext, const char* cipher_path, const char* report_path,
+                             const char* source_path, const Reporter& reporter) {
+    std::FILE* report = std::fopen(report_path, "w+");
+    if (!report) {
+        say(reporter, "Cannot open output file\n");
+        return false;
+    }
+    write_report_head(report, cipher_path, source_path);
+    LetterCounts counts;
+    for (int t = 0; t < ciphertext.n; ++t) ++counts.counts[ciphertext.letters[t] - 'A'];
+    write_letter_counts(report, counts);
+    std::fclose(report);
+    say(reporter, "%ld cipher characters read.\n\n", static_cast<long>(ciphertext.n));
+    return true;
 }
 
 }  // namespace
@@ -83,20 +102,16 @@ bool sixes_intake(const char* cipher_path, const char* report_path, const char* 
         say(reporter, "Cannot open cipher file\n");
         return false;
     }
-    std::FILE* report = std::fopen(report_path, "w+");
-    if (!report) {
-        std::fclose(cipher);
-        say(reporter, "Cannot open output file\n");
-        return false;
-    }
-    write_report_head(report, cipher_path, source_path);
-    LetterCounts counts;
-    read_ciphertext(cipher, ciphertext, &counts);
+    read_ciphertext(cipher, ciphertext, nullptr);
     std::fclose(cipher);
-    write_letter_counts(report, counts);
-    std::fclose(report);
-    say(reporter, "%ld cipher characters read.\n\n", static_cast<long>(ciphertext.n));
-    return true;
+    return write_sixes_report_head(ciphertext, cipher_path, report_path, source_path, reporter);
+}
+
+bool sixes_intake_of(const std::vector<std::uint8_t>& message, const char* cipher_path, const char* report_path,
+                     const char* source_path, Ciphertext& ciphertext, const Reporter& reporter) {
+    ciphertext.n = static_cast<std::int32_t>(std::min<std::size_t>(message.size(), MAX_CIPHER_LETTERS));
+    std::copy(message.begin(), message.begin() + ciphertext.n, ciphertext.letters);
+    return write_sixes_report_head(ciphertext, cipher_path, report_path, source_path, reporter);
 }
 
 bool twenties_intake(const char* cipher_path, const char* report_path, const char* source_path,

@@ -47,7 +47,12 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
     NgramTable table;
     if (!build_statistics(*stage.source, NgramForm::bigram, stage.statistics_path.c_str(), table, reporter))
         return false;
-    if (!sixes_intake(stage.cipher_path, stage.report_path.c_str(), stage.source_path, ciphertext, reporter))
+    if (!stage.message) {
+        say(reporter, "Cannot open cipher file\n");
+        return false;
+    }
+    if (!sixes_intake_of(*stage.message, stage.cipher_path, stage.report_path.c_str(), stage.source_path, ciphertext,
+                         reporter))
         return false;
 
     std::int32_t high_score = 0;

@@ -62,6 +62,7 @@ struct SolveState {
     std::unique_ptr<Ciphertext> ciphertext = std::make_unique<Ciphertext>();
     SourceText source;                  // the statistics sample, read once
     std::vector<std::uint8_t> message;  // every letter of the cipher file; the search takes the first 3000
+    bool message_read = false;
     NgramTable trigrams;
     double score_per_group = -1;
     FullKey best;
@@ -170,8 +171,12 @@ bool start_solve(SolveState& state, const Reporter& reporter) {
     say(reporter, "purple-solve: cipher file %s, stats. file %s, output folder %s\n", settings.cipher_path.c_str(),
         settings.source_path.c_str(), state.paths.folder.empty() ? "." : state.paths.folder.c_str());
     if (!prepare_folder(state.paths, settings, reporter)) return false;
-    return read_attack_source(settings.source_path.c_str(), state.source, reporter) &&
-           source_fit_for_solving(settings.source_path.c_str(), state.source, reporter);
+    if (!read_attack_source(settings.source_path.c_str(), state.source, reporter) ||
+        !source_fit_for_solving(settings.source_path.c_str(), state.source, reporter))
+        return false;
+    // Read once; the sixes stage reports a file that cannot be read where the attack does.
+    state.message_read = read_message_letters(settings.cipher_path.c_str(), state.message);
+    return true;
 }
 
 // The sixes stage and its candidates line. False when it cannot run or finds no letters.
@@ -182,6 +187,7 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
     sixes.cipher_path = settings.cipher_path.c_str();
     sixes.source_path = settings.source_path.c_str();
     sixes.source = &state.source;
+    sixes.message = state.message_read ? &state.message : nullptr;
     sixes.report_path = state.paths.sixes_report;
     sixes.statistics_path = state.paths.bigram_stats;
     sixes.threads = settings.threads;
@@ -192,8 +198,6 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
         return false;
     }
     const Ciphertext& searched = *state.ciphertext;
-    if (!read_message_letters(settings.cipher_path.c_str(), state.message))
-        state.message.assign(searched.letters, searched.letters + searched.n);
     if (state.message.size() > static_cast<std::size_t>(searched.n))
         say(reporter, "\nThe message has %zu letters: the search uses the first %d, the solution deciphers them all.\n",
             state.message.size(), static_cast<int>(searched.n));
