@@ -57,13 +57,16 @@ std::string motion_digits(const Motion& motion) {
             static_cast<char>('1' + motion.slow)};
 }
 
+std::string positions_text(const MachineSettings& settings) {
+    return std::to_string(settings.sixes_start + 1) + "," + std::to_string(settings.twenties_start[0] + 1) + "," +
+           std::to_string(settings.twenties_start[1] + 1) + "," + std::to_string(settings.twenties_start[2] + 1);
+}
+
 std::string key_arguments(const FullKey& key) {
     const char* alphabet = reinterpret_cast<const char*>(key.alphabet);
     const MachineSettings& settings = key.settings;
     return "--sixes " + std::string(alphabet, SIXES_LETTERS) + " --twenties " +
-           std::string(alphabet + SIXES_LETTERS, TWENTIES_LETTERS) + " --positions " +
-           std::to_string(settings.sixes_start + 1) + "," + std::to_string(settings.twenties_start[0] + 1) + "," +
-           std::to_string(settings.twenties_start[1] + 1) + "," + std::to_string(settings.twenties_start[2] + 1) +
+           std::string(alphabet + SIXES_LETTERS, TWENTIES_LETTERS) + " --positions " + positions_text(settings) +
            " --motion " + motion_digits(settings.motion);
 }
 

@@ -40,6 +40,9 @@ std::int32_t score_key(const FullKey& key, const Ciphertext& ciphertext, const N
 // "--sixes S --twenties T --positions s,a,b,c --motion fms": the key as purple-machine's options.
 std::string key_arguments(const FullKey& key);
 
+// The four start positions, 1-based, as "sixes,switch1,switch2,switch3".
+std::string positions_text(const MachineSettings& settings);
+
 // Motion as its three digits, e.g. "132".
 std::string motion_digits(const Motion& motion);
 

@@ -152,9 +152,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
 }
 
 std::string settings_text(const MachineSettings& settings) {
-    return "positions " + std::to_string(settings.sixes_start + 1) + "," + std::to_string(settings.twenties_start[0] + 1) +
-           "," + std::to_string(settings.twenties_start[1] + 1) + "," + std::to_string(settings.twenties_start[2] + 1) +
-           " motion " + motion_digits(settings.motion);
+    return "positions " + positions_text(settings) + " motion " + motion_digits(settings.motion);
 }
 
 // Settings of every message not given, under the current plugboard.
