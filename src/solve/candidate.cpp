@@ -17,4 +17,11 @@ bool same_candidate(const SixesCandidate& a, const SixesCandidate& b) {
     return a.position == b.position && same_sixes_letters(a.sixes, b.sixes);
 }
 
+void add_new_candidate(std::vector<SixesCandidate>& list, const SixesCandidate& candidate, int count) {
+    if (static_cast<int>(list.size()) >= count) return;
+    for (const SixesCandidate& earlier : list)
+        if (same_candidate(earlier, candidate)) return;
+    list.push_back(candidate);
+}
+
 }  // namespace purple

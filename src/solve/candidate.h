@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "machine/machine.h"
 
@@ -21,5 +22,8 @@ bool same_sixes_letters(const std::uint8_t* a, const std::uint8_t* b);
 
 // True when the two hold the same six letters at the same position.
 bool same_candidate(const SixesCandidate& a, const SixesCandidate& b);
+
+// Appends `candidate` unless `list` already holds the same one or holds `count`.
+void add_new_candidate(std::vector<SixesCandidate>& list, const SixesCandidate& candidate, int count);
 
 }  // namespace purple

@@ -205,16 +205,11 @@ std::vector<SixesCandidate> likely_sixes_candidates(const PairModel& model, cons
     std::stable_sort(all.begin(), all.end(), [](const Found& a, const Found& b) { return a.likelihood > b.likelihood; });
     std::vector<SixesCandidate> picked;
     for (const Found& found : all) {
-        if (static_cast<int>(picked.size()) == count) break;
-        bool repeated = false;
-        for (const SixesCandidate& earlier : picked)
-            repeated = repeated || (earlier.position == found.position + 1 && same_sixes_letters(earlier.sixes, found.sixes));
-        if (repeated) continue;
         SixesCandidate candidate;
         std::copy(found.sixes, found.sixes + SIXES_LETTERS, candidate.sixes);
         candidate.position = found.position + 1;
         candidate.by_likelihood = true;
-        picked.push_back(candidate);
+        add_new_candidate(picked, candidate, count);
     }
     return picked;
 }

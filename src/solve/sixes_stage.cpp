@@ -28,12 +28,7 @@ std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClim
     std::stable_sort(all.begin(), all.end(),
                      [](const SixesCandidate& a, const SixesCandidate& b) { return a.score > b.score; });
     std::vector<SixesCandidate> picked;
-    for (const SixesCandidate& candidate : all) {
-        if (static_cast<int>(picked.size()) == count) break;
-        bool repeated = false;
-        for (const SixesCandidate& earlier : picked) repeated = repeated || same_candidate(earlier, candidate);
-        if (!repeated) picked.push_back(candidate);
-    }
+    for (const SixesCandidate& candidate : all) add_new_candidate(picked, candidate, count);
     return picked;
 }
 

@@ -154,12 +154,8 @@ std::vector<SixesCandidate> take_sixes_candidates_in_turn(const std::vector<std:
     std::size_t longest = 0;
     for (const auto& list : lists) longest = std::max(longest, list.size());
     for (std::size_t k = 0; k < longest && static_cast<int>(taken.size()) < count; ++k) {
-        for (const auto& list : lists) {
-            if (k >= list.size() || static_cast<int>(taken.size()) == count) continue;
-            bool repeated = false;
-            for (const SixesCandidate& earlier : taken) repeated = repeated || same_candidate(earlier, list[k]);
-            if (!repeated) taken.push_back(list[k]);
-        }
+        for (const auto& list : lists)
+            if (k < list.size()) add_new_candidate(taken, list[k], count);
     }
     return taken;
 }
