@@ -33,6 +33,12 @@ void write_letter_counts(std::FILE* report, const LetterCounts& counts) {
     write_report_line(report, "%s", "\n");
 }
 
+// The cipher letter a byte of the cipher file stands for ('-' reads as 'A'), or 0 for none.
+std::uint8_t cipher_code(int byte) {
+    if (byte == '-') byte = 'A';
+    return is_ascii_letter(byte) ? static_cast<std::uint8_t>(byte & ~0x20) : 0;
+}
+
 // The sixes report's head and letter counts for the ciphertext read, and the console line.
 bool write_sixes_report_head(const Ciphertext& ciphertext, const char* cipher_path, const char* report_path,
                              const char* source_path, const Reporter& reporter) {
@@ -56,9 +62,8 @@ void read_ciphertext(std::FILE* cipher_stream, Ciphertext& ciphertext, LetterCou
     ciphertext.n = 0;
     int byte;
     while (ciphertext.n < MAX_CIPHER_LETTERS && (byte = std::fgetc(cipher_stream)) != EOF) {
-        if (byte == '-') byte = 'A';
-        if (!is_ascii_letter(byte)) continue;
-        const std::uint8_t code = static_cast<std::uint8_t>(byte & ~0x20);
+        const std::uint8_t code = cipher_code(byte);
+        if (code == 0) continue;
         ciphertext.letters[ciphertext.n++] = code;
         if (counts) ++counts->counts[code - 'A'];
     }
@@ -69,10 +74,8 @@ bool read_message_letters(const char* cipher_path, std::vector<std::uint8_t>& le
     std::FILE* cipher = open_input_file(cipher_path);
     if (!cipher) return false;
     int byte;
-    while (static_cast<int>(letters.size()) < max_letters && (byte = std::fgetc(cipher)) != EOF) {
-        if (byte == '-') byte = 'A';
-        if (is_ascii_letter(byte)) letters.push_back(static_cast<std::uint8_t>(byte & ~0x20));
-    }
+    while (static_cast<int>(letters.size()) < max_letters && (byte = std::fgetc(cipher)) != EOF)
+        if (const std::uint8_t code = cipher_code(byte)) letters.push_back(code);
     std::fclose(cipher);
     return true;
 }
