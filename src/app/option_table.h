@@ -14,6 +14,7 @@ enum class OptionKind {
     flag,    // no value; sets a bool; harmless when repeated
     text,    // the next argument, as it is; neither missing nor empty
     number,  // the next argument, a whole decimal number from low to high
+    seconds, // the next argument, a duration ("90", "90s", "15m", "2h", "1h30m"), low to high seconds
 };
 
 // What every entry has, whatever record it fills.
@@ -55,6 +56,12 @@ constexpr OptionEntry<Target> number_option(const char* name, int Target::*field
     return {{name, OptionKind::number, low, high, fallback}, nullptr, nullptr, field};
 }
 
+// A duration, stored in seconds; 0 when not given.
+template <typename Target>
+constexpr OptionEntry<Target> seconds_option(const char* name, int Target::*field, int low, int high) {
+    return {{name, OptionKind::seconds, low, high, 0}, nullptr, nullptr, field};
+}
+
 constexpr int MAX_TABLE_OPTIONS = 16;
 
 // Which of a table's options the arguments so far have given, by their place in the table.
@@ -78,6 +85,10 @@ bool take_option_value(const OptionRule& rule, bool& given, int argc, const char
 
 // A whole decimal number from low to high and nothing else ("+1", " 1", "1x" are not).
 bool read_whole_number(const char* text, int low, int high, int& value);
+
+// A duration from low to high seconds: a whole number of seconds ("90"), or whole numbers of
+// hours, minutes and seconds in that order, each with its unit ("90s", "15m", "1h30m").
+bool read_duration(const char* text, int low, int high, int& seconds);
 
 // The place of `argument` in the table, or -1.
 template <typename Target, std::size_t N>

@@ -6,9 +6,12 @@ namespace purple {
 
 namespace {
 
+constexpr int MAX_TIME_LIMIT_SECONDS = 1000 * 3600;
+
 constexpr const char* HELP_TEXT =
     "Usage: purple-solve -i CIPHER -d SOURCE [-o FOLDER] [--threads N]\n"
     "                    [--switch1-from P] [--candidates K] [--json] [--crib TEXT@POS]\n"
+    "                    [--time-limit DURATION] [--exhaustive]\n"
     "       purple-solve --traffic DAY -d SOURCE [-o FOLDER] [options]\n"
     "\n"
     "Recovers the whole key of a Purple ciphertext and its plaintext in one run:\n"
@@ -19,7 +22,10 @@ constexpr const char* HELP_TEXT =
     "     attack's best;\n"
     "  2. for the first candidate, the twenties attack for all six motions, each\n"
     "     exactly as purple-climb -m MOTION -v SIXES -s POS -t P runs it (reports\n"
-    "     <name>_20_m123.txt ... <name>_20_m321.txt), side by side on the cores;\n"
+    "     <name>_20_m123.txt ... <name>_20_m321.txt), side by side on the cores,\n"
+    "     25 combinations of start positions at a time; once a motion's record\n"
+    "     reads far beyond what a wrong key reaches, the others stop there\n"
+    "     (--exhaustive: every motion sweeps every combination);\n"
     "  3. the best key of each motion refined by hill climbing over the whole key:\n"
     "     every exchange of two letters, within and across the sixes and twenties\n"
     "     sets, and every start position of each switch;\n"
@@ -51,6 +57,12 @@ constexpr const char* HELP_TEXT =
     "  --crib TEXT@POS    plaintext known at letter POS (1 is the first) of the\n"
     "                     message, or anywhere with TEXT@?; keys that contradict it\n"
     "                     are ruled out\n"
+    "  --time-limit DURATION\n"
+    "                     end the search after DURATION (90s, 15m, 2h, 1h30m; a\n"
+    "                     bare number is seconds) and judge the best key so far:\n"
+    "                     \"not solved\" when it does not read; exit status 0\n"
+    "  --exhaustive       sweep every combination of every motion even after a key\n"
+    "                     reads, so that all six reports are complete\n"
     "  --traffic DAY      solve a day's messages under one plugboard together,\n"
     "                     instead of -i (see below)\n"
     "  -h, --help         show this help\n"
@@ -65,9 +77,10 @@ constexpr const char* HELP_TEXT =
     "\n"
     "Statistics files bicount.TXT and tricount.TXT are written to the folder too.\n"
     "\n"
-    "Exit status: 0 after a solve (the solution file gives the verdict), 1 for a\n"
-    "bad option, a file that cannot be read or written or a statistics source of\n"
-    "fewer than 5,000 letters, 130 when stopped by Ctrl-C.\n"
+    "Exit status: 0 after a solve, also one ended by --time-limit (the solution\n"
+    "file gives the verdict), 1 for a bad option, a file that cannot be read or\n"
+    "written or a statistics source of fewer than 5,000 letters, 130 when stopped\n"
+    "by Ctrl-C.\n"
     "\n"
     "A day's traffic (--traffic DAY): messages enciphered under one plugboard (the\n"
     "sixes letters and the order of both sets), each with its own motion and start\n"
@@ -98,6 +111,8 @@ constexpr OptionEntry<SolveSettings> SOLVE_OPTIONS[] = {
     number_option("--switch1-from", &SolveSettings::switch1_from, 1, 25, 1),
     number_option("--candidates", &SolveSettings::candidates, 1, 10, 3),
     flag_option("--json", &SolveSettings::json),
+    seconds_option("--time-limit", &SolveSettings::time_limit_seconds, 1, MAX_TIME_LIMIT_SECONDS),
+    flag_option("--exhaustive", &SolveSettings::exhaustive),
     text_option("--traffic", &SolveSettings::traffic_path),
     text_option("--crib", &SolveSettings::crib),
     help_option<SolveSettings>("-h"),

@@ -17,11 +17,12 @@ constexpr int GROUPS_PER_LINE = 10;
 std::string status_text(SolveStatus status, int min_letters) {
     switch (status) {
         case SolveStatus::solved: return "solved: the plaintext reads as text";
-        case SolveStatus::doubtful: return "doubtful: the plaintext does not read as text";
+        case SolveStatus::not_solved: return "not solved: the plaintext does not read as text";
         case SolveStatus::too_short:
             return "too short to tell a key from chance (a verdict needs " + std::to_string(min_letters) +
                    " letters or more)";
         case SolveStatus::stopped: return "stopped: the best key found before the stop";
+        case SolveStatus::out_of_time: return "not solved: the time limit ran out before a key read as text";
     }
     return "";
 }
@@ -29,9 +30,10 @@ std::string status_text(SolveStatus status, int min_letters) {
 const char* status_name(SolveStatus status) {
     switch (status) {
         case SolveStatus::solved: return "solved";
-        case SolveStatus::doubtful: return "doubtful";
+        case SolveStatus::not_solved: return "not_solved";
         case SolveStatus::too_short: return "too_short";
         case SolveStatus::stopped: return "stopped";
+        case SolveStatus::out_of_time: return "out_of_time";
     }
     return "";
 }

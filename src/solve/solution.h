@@ -21,8 +21,9 @@ std::int32_t expected_text_score(double score_per_group, int n);
 // at (verdict.h asks more of short messages).
 std::int32_t readable_score(double score_per_group, int n);
 
-// too_short: the message is too short for any score to tell a key from chance (see verdict.h).
-enum class SolveStatus { solved, doubtful, too_short, stopped };
+// too_short: the message is too short for any score to tell a key from chance (see verdict.h);
+// stopped: by Ctrl-C; out_of_time: the time budget ran out before a key read as text.
+enum class SolveStatus { solved, not_solved, too_short, stopped, out_of_time };
 
 struct Solution {
     std::string cipher_path;
@@ -35,7 +36,7 @@ struct Solution {
     int min_verdict_letters = 0;   // stated with SolveStatus::too_short
 };
 
-// "solved", "doubtful", "too_short" or "stopped"; and the status as the solution file and the
+// "solved", "not_solved", "too_short", "stopped" or "out_of_time"; and the status as the solution file and the
 // console state it, `min_letters` being the shortest message that gets a verdict.
 const char* status_name(SolveStatus status);
 std::string status_text(SolveStatus status, int min_letters);

@@ -1,13 +1,19 @@
 #include "solve/solve_command.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "solve/traffic.h"
 #include "solve/traffic_solve.h"
 
 namespace purple {
 
-int run_solve_command(const SolveSettings& settings, const std::atomic<bool>& stop, const Reporter& reporter) {
+namespace {
+
+int run_matching_solve(const SolveSettings& settings, const SolveStop& halt, const Reporter& reporter) {
     TrafficDay day;
     std::string error;
     if (!settings.traffic_path.empty()) {
@@ -19,9 +25,9 @@ int run_solve_command(const SolveSettings& settings, const std::atomic<bool>& st
         if (day_settings.output_folder.empty())
             day_settings.output_folder = std::filesystem::path(settings.traffic_path).parent_path().string();
         return run_traffic_solve(day_settings, day,
-                                 std::filesystem::path(settings.traffic_path).filename().string(), stop, reporter);
+                                 std::filesystem::path(settings.traffic_path).filename().string(), halt, reporter);
     }
-    if (settings.crib.empty()) return run_solve(settings, stop, reporter);
+    if (settings.crib.empty()) return run_solve(settings, halt, reporter);
     TrafficMessage message;
     message.cipher_path = message.file_path = settings.cipher_path;
     message.line = 1;
@@ -34,7 +40,35 @@ int run_solve_command(const SolveSettings& settings, const std::atomic<bool>& st
     day.messages.push_back(message);
     SolveSettings one = settings;
     if (one.output_folder.empty()) one.output_folder = std::filesystem::path(settings.cipher_path).parent_path().string();
-    return run_traffic_solve(one, day, "--crib", stop, reporter);
+    return run_traffic_solve(one, day, "--crib", halt, reporter);
+}
+
+}  // namespace
+
+int run_solve_command(const SolveSettings& settings, const std::atomic<bool>& interrupted, const Reporter& reporter) {
+    SolveStop halt;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    // Passes Ctrl-C on to the solve, and stops it when its time is up, until the solve returns.
+    std::thread watch([&] {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(settings.time_limit_seconds);
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+            if (settings.time_limit_seconds > 0 && !halt.stop.load() && Clock::now() >= deadline)
+                halt.out_of_time.store(true);
+            if (interrupted.load() || halt.out_of_time.load()) halt.stop.store(true);
+        }
+    });
+    const int status = run_matching_solve(settings, halt, reporter);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    finished.notify_all();
+    watch.join();
+    return status;
 }
 
 }  // namespace purple

@@ -9,7 +9,8 @@
 namespace purple {
 
 // Reads the traffic file or the crib when given and runs the matching solve. Returns its exit
-// status; 1 with a console line for a bad traffic file or crib.
-int run_solve_command(const SolveSettings& settings, const std::atomic<bool>& stop, const Reporter& reporter);
+// status; 1 with a console line for a bad traffic file or crib. `interrupted` (Ctrl-C) stops
+// the solve, and so does the end of settings.time_limit_seconds when one is set.
+int run_solve_command(const SolveSettings& settings, const std::atomic<bool>& interrupted, const Reporter& reporter);
 
 }  // namespace purple

@@ -88,8 +88,18 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     stage.stop = &stop;
     stage.progress_seconds = settings.progress_seconds;
     for (int m = 0; m < MOTION_COUNT; ++m) stage.report_paths[m] = twenties_report_path(state.paths, index, m);
+    // A record that reads far beyond chance ends the stage; too short a message has no such bar.
+    const int n = state.ciphertext->n;
+    if (!settings.exhaustive && verdict_possible(n)) stage.good_enough = solved_score(state.score_per_group, n);
     MotionOutcome outcomes[MOTION_COUNT];
-    run_twenties_stage(stage, *state.ciphertext, outcomes, reporter);
+    const int reached = run_twenties_stage(stage, *state.ciphertext, outcomes, reporter);
+    if (reached >= 0)
+        say(reporter,
+            "motion %s scores %ld after %d of %d combinations, where a wrong key reaches about %ld: the other "
+            "motions stop here (--exhaustive sweeps them all)\n",
+            motion_digits(stage_motion(reached)).c_str(), static_cast<long>(outcomes[reached].best.score),
+            outcomes[reached].combinations, stage_combinations(settings.switch1_from),
+            static_cast<long>(chance_score(state.score_per_group, n)));
 
     say(reporter, "\n== refinement ==\n");
     std::vector<FullKey> keys;
@@ -227,7 +237,7 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
 }
 
 // The verdict, the console summary and the solution file. Returns the exit status.
-int finish_solve(const SolveState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+int finish_solve(const SolveState& state, const SolveStop& halt, const Reporter& reporter) {
     const SolveSettings& settings = *state.settings;
     const int n = state.ciphertext->n;
     Solution solution;
@@ -235,7 +245,9 @@ int finish_solve(const SolveState& state, const std::atomic<bool>& stop, const R
     solution.source_path = settings.source_path;
     solution.key = state.best;
     solution.expected_score = expected_text_score(state.score_per_group, n);
-    solution.status = stopped(stop) ? SolveStatus::stopped : judge_score(state.best.score, n, state.score_per_group);
+    solution.status = ending_status(halt, judge_score(state.best.score, n, state.score_per_group));
+    if (halt.out_of_time.load())
+        say(reporter, "\nThe time limit ran out: the best key so far is judged as it stands.\n");
     solution.min_verdict_letters = min_verdict_letters();
     solution.plaintext = decipher_letters(state.best, state.message);
     solution.searched_letters = n;
@@ -253,15 +265,15 @@ int finish_solve(const SolveState& state, const std::atomic<bool>& stop, const R
         say(reporter, "Cannot write solution file %s\n", state.paths.solution_json.c_str());
         return 1;
     }
-    const bool was_stopped = solution.status == SolveStatus::stopped;
+    const bool was_stopped = solution.status == SolveStatus::stopped;  // by Ctrl-C
     say(reporter, "%s: %s\n", was_stopped ? "stopped; best so far in" : "solution in", state.paths.solution.c_str());
     return was_stopped ? SOLVE_STOPPED_STATUS : 0;
 }
 
 }  // namespace
 
-int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, const Reporter& reporter,
-              FullKey* found) {
+int run_solve(const SolveSettings& settings, const SolveStop& halt, const Reporter& reporter, FullKey* found) {
+    const std::atomic<bool>& stop = halt.stop;
     SolveState state;
     state.settings = &settings;
     state.paths = solve_paths(settings);
@@ -274,7 +286,7 @@ int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, cons
     state.score_per_group = text_score_per_group(state.source, state.trigrams);
     search_candidates(state, candidates, stop, reporter);
     if (found) *found = state.best;
-    return finish_solve(state, stop, reporter);
+    return finish_solve(state, halt, reporter);
 }
 
 }  // namespace purple

@@ -7,6 +7,7 @@
 
 #include "engine/reporter.h"
 #include "solve/key.h"
+#include "solve/solve_stop.h"
 
 namespace purple {
 
@@ -21,6 +22,8 @@ struct SolveSettings {
     int candidates = 3;         // sixes candidates kept for the twenties stage
     int progress_seconds = 10;
     bool json = false;          // also write the solution as JSON
+    int time_limit_seconds = 0; // 0: none; then the solve ends with its best key so far
+    bool exhaustive = false;    // every motion sweeps every combination, even after a key reads
     std::string traffic_path;   // a day's traffic instead of -i
     std::string crib;           // TEXT@POS or TEXT@? for the one message of -i
 };
@@ -41,11 +44,11 @@ SolvePaths solve_paths(const SolveSettings& settings);
 // <name>_20_m132.txt for the first candidate (0), <name>_20_m132_c2.txt for the second, ...
 std::string twenties_report_path(const SolvePaths& paths, int candidate, int motion_index);
 
-// Runs the solve, reporting its progress through `reporter`. Returns 0 after a solve (the solution
-// file says whether the plaintext reads as text), 1 when a file cannot be read or written,
-// SOLVE_STOPPED_STATUS when `stop` was set (the files then hold the best results so far).
-// When `found` is given it receives the best key (its score over the searched letters).
-int run_solve(const SolveSettings& settings, const std::atomic<bool>& stop, const Reporter& reporter,
-              FullKey* found = nullptr);
+// Runs the solve, reporting its progress through `reporter`. Returns 0 after a solve, also one
+// whose time ran out (the solution file says whether the plaintext reads as text), 1 when a
+// file cannot be read or written, SOLVE_STOPPED_STATUS when interrupted (the files then hold the
+// best results so far). When `found` is given it receives the best key (its score over the
+// searched letters).
+int run_solve(const SolveSettings& settings, const SolveStop& halt, const Reporter& reporter, FullKey* found = nullptr);
 
 }  // namespace purple

@@ -34,6 +34,7 @@ struct DayMessage {
 
 struct DayState {
     const SolveSettings* settings = nullptr;
+    const SolveStop* halt = nullptr;
     std::string traffic_name;
     std::string folder;
     std::vector<DayMessage> messages;
@@ -143,7 +144,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     alone.traffic_path.clear();
     alone.json = false;
     FullKey found;
-    const int status = run_solve(alone, stop, reporter, &found);
+    const int status = run_solve(alone, *state.halt, reporter, &found);
     if (status == 1) return false;
     std::memcpy(state.plugboard, found.alphabet, ALPHABET_LETTERS);
     message.settings = found.settings;
@@ -214,7 +215,7 @@ void solve_rounds(DayState& state, const std::atomic<bool>& stop, const Reporter
     }
 }
 
-Solution solution_of(const DayState& state, const DayMessage& message, const std::atomic<bool>& stop) {
+Solution solution_of(const DayState& state, const DayMessage& message) {
     Solution solution;
     solution.cipher_path = message.known->cipher_path;
     solution.source_path = state.settings->source_path;
@@ -227,15 +228,15 @@ Solution solution_of(const DayState& state, const DayMessage& message, const std
     const bool cribs_hold = holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(solution.plaintext.data()),
                                         static_cast<int>(solution.plaintext.size()));
     solution.min_verdict_letters = min_verdict_letters();
-    solution.status = stopped(stop)                         ? SolveStatus::stopped
-                      : !message.has_settings || !cribs_hold ? SolveStatus::doubtful
-                                                             : judge_score(solution.key.score, n, state.score_per_group);
+    solution.status = ending_status(*state.halt, !message.has_settings || !cribs_hold
+                                                     ? SolveStatus::not_solved
+                                                     : judge_score(solution.key.score, n, state.score_per_group));
     solution.searched_letters = n;
     return solution;
 }
 
 // Every message's solution file and traffic_solution.txt. False when one cannot be written.
-bool write_day(const DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+bool write_day(const DayState& state, const Reporter& reporter) {
     const fs::path folder(state.folder);
     std::string summary = "traffic file: " + state.settings->traffic_path + "\nstats. file: " +
                           state.settings->source_path + "\n\n";
@@ -245,7 +246,7 @@ bool write_day(const DayState& state, const std::atomic<bool>& stop, const Repor
     int solved = 0;
     say(reporter, "\n");
     for (const DayMessage& message : state.messages) {
-        const Solution solution = solution_of(state, message, stop);
+        const Solution solution = solution_of(state, message);
         solved += solution.status == SolveStatus::solved;
         const std::string path = (folder / (message.name + "_solution.txt")).string();
         const std::string json_path = (folder / (message.name + "_solution.json")).string();
@@ -270,7 +271,8 @@ bool write_day(const DayState& state, const std::atomic<bool>& stop, const Repor
         say(reporter, "Cannot write solution file %s\n", path.c_str());
         return false;
     }
-    say(reporter, "%s: %s\n", stopped(stop) ? "stopped; best so far in" : "solutions in", path.c_str());
+    if (state.halt->out_of_time.load()) say(reporter, "The time limit ran out: the best keys so far are judged as they stand.\n");
+    say(reporter, "%s: %s\n", interrupted(*state.halt) ? "stopped; best so far in" : "solutions in", path.c_str());
     return true;
 }
 
@@ -310,9 +312,11 @@ bool prepare_day(DayState& state, const Reporter& reporter) {
 }  // namespace
 
 int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, const std::string& traffic_name,
-                      const std::atomic<bool>& stop, const Reporter& reporter) {
+                      const SolveStop& halt, const Reporter& reporter) {
+    const std::atomic<bool>& stop = halt.stop;
     auto state = std::make_unique<DayState>();
     state->settings = &settings;
+    state->halt = &halt;
     state->traffic_name = traffic_name;
     state->folder = settings.output_folder;
     say(reporter, "purple-solve: %zu message%s, stats. file %s, output folder %s\n", day.messages.size(),
@@ -320,8 +324,8 @@ int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, cons
     if (!read_messages(*state, day, reporter) || !prepare_day(*state, reporter)) return 1;
     if (!first_plugboard(*state, stop, reporter)) return 1;
     solve_rounds(*state, stop, reporter);
-    if (!write_day(*state, stop, reporter)) return 1;
-    return stopped(stop) ? SOLVE_STOPPED_STATUS : 0;
+    if (!write_day(*state, reporter)) return 1;
+    return interrupted(halt) ? SOLVE_STOPPED_STATUS : 0;
 }
 
 }  // namespace purple

@@ -18,9 +18,9 @@ constexpr int PLUGBOARD_RESTARTS = 64;       // annealing runs of the first plug
 constexpr int PLUGBOARD_LATER_RESTARTS = 8;  // ... of later rounds, when the climb from the last plugboard does not read
 
 // Runs the solve of `day` (read from settings.traffic_path, or one message with its cribs).
-// Returns 0 after a solve, 1 when an input cannot be read or a file written, and
-// SOLVE_STOPPED_STATUS when `stop` was set.
+// Returns 0 after a solve (also one whose time ran out), 1 when an input cannot be read or a
+// file written, and SOLVE_STOPPED_STATUS when interrupted.
 int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, const std::string& traffic_name,
-                      const std::atomic<bool>& stop, const Reporter& reporter);
+                      const SolveStop& halt, const Reporter& reporter);
 
 }  // namespace purple

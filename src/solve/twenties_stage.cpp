@@ -1,6 +1,7 @@
 #include "solve/twenties_stage.h"
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 
 #include "attacks/twenties_attack.h"
@@ -15,70 +16,99 @@ bool stop_requested(const TwentiesStage& stage) {
     return stage.stop && stage.stop->load();
 }
 
-// One motion's run, as run_twenties_climb goes through it; each new record is copied into the
-// motion's outcome under `mutex`, where the progress reports read it.
-void sweep_motion(const TwentiesStage& stage, const Ciphertext& ciphertext, int index, MotionOutcome& outcome,
-                  std::mutex& mutex) {
-    if (stop_requested(stage)) return;
-    const char* report_path = stage.report_paths[index].c_str();
-    if (!write_report_head(report_path, stage.cipher_path, stage.source_path)) {
-        std::lock_guard<std::mutex> lock(mutex);
-        outcome.failed = true;
-        return;
-    }
-    RandomSource random;
-    seed_random_source(random, TWENTIES_SEED);
-    next_random_index(random, ALPHABET_LETTERS);
-
+// One motion's run, carried from round to round: the attack's state and random source, as
+// run_twenties_climb carries them from one combination to the next.
+struct MotionSweep {
+    bool started = false;
     TwentiesRun run;
+    RandomSource random;
+};
+
+// Starts a motion's run: its report head, its random source and its record callback, which
+// copies each new record into the motion's outcome under `mutex`, where the progress reports
+// read it. False when the report cannot be written.
+bool start_motion(const TwentiesStage& stage, const Ciphertext& ciphertext, int index, MotionSweep& sweep,
+                  MotionOutcome& outcome, std::mutex& mutex) {
+    const char* report_path = stage.report_paths[index].c_str();
+    if (!write_report_head(report_path, stage.cipher_path, stage.source_path)) return false;
+    seed_random_source(sweep.random, TWENTIES_SEED);
+    next_random_index(sweep.random, ALPHABET_LETTERS);
     Reporter records;
-    records.record = [&](std::int32_t) {
+    TwentiesRun& run = sweep.run;
+    records.record = [&run, &outcome, &mutex](std::int32_t) {
         std::lock_guard<std::mutex> lock(mutex);
         outcome.best = run.best;
         outcome.has_record = true;
     };
     prepare_twenties_run(run, ciphertext, *stage.trigrams, report_path, stage.candidate.position, stage_motion(index),
                          records, SearchEngine::fast);
+    sweep.started = true;
+    return true;
+}
+
+// Takes a motion's run on to `end` combinations (counted from switch-1 position
+// switch1_from, switch 3 fastest), as run_twenties_climb goes through them.
+void advance_motion(const TwentiesStage& stage, const Ciphertext& ciphertext, int index, int end, MotionSweep& sweep,
+                    MotionOutcome& outcome, std::mutex& mutex) {
+    if (outcome.failed || outcome.complete || stop_requested(stage)) return;
+    if (!sweep.started && !start_motion(stage, ciphertext, index, sweep, outcome, mutex)) {
+        std::lock_guard<std::mutex> lock(mutex);
+        outcome.failed = true;
+        return;
+    }
     char sixes_text[SIXES_LETTERS + 1] = {};
     for (int i = 0; i < SIXES_LETTERS; ++i) sixes_text[i] = static_cast<char>(stage.candidate.sixes[i]);
-
-    for (int first = stage.switch1_from - 1; first < SWITCH_POSITIONS; ++first) {
-        for (int second = 0; second < SWITCH_POSITIONS; ++second) {
-            for (int third = 0; third < SWITCH_POSITIONS; ++third) {
-                if (stop_requested(stage)) return;
-                const int start[TWENTIES_SWITCHES] = {first, second, third};
-                run_twenties_combination(run, sixes_text, ciphertext.n, random, start);
-                std::lock_guard<std::mutex> lock(mutex);
-                ++outcome.combinations;
-            }
-        }
+    const int per_motion = stage_combinations(stage.switch1_from);
+    constexpr int PER_FIRST = SWITCH_POSITIONS * SWITCH_POSITIONS;
+    for (int k = outcome.combinations; k < end && k < per_motion; ++k) {
+        if (stop_requested(stage)) return;
+        const int start[TWENTIES_SWITCHES] = {stage.switch1_from - 1 + k / PER_FIRST,
+                                              (k / SWITCH_POSITIONS) % SWITCH_POSITIONS, k % SWITCH_POSITIONS};
+        run_twenties_combination(sweep.run, sixes_text, ciphertext.n, sweep.random, start);
+        std::lock_guard<std::mutex> lock(mutex);
+        ++outcome.combinations;
     }
     std::lock_guard<std::mutex> lock(mutex);
-    outcome.complete = true;
+    outcome.complete = outcome.combinations == per_motion;
+}
+
+// The motion whose record reaches `good_enough` with the highest score, or -1.
+int motion_reaching(const TwentiesStage& stage, const MotionOutcome outcomes[MOTION_COUNT]) {
+    if (stage.good_enough <= 0) return -1;
+    int found = -1;
+    for (int m = 0; m < MOTION_COUNT; ++m) {
+        if (!outcomes[m].has_record || outcomes[m].best.score < stage.good_enough) continue;
+        if (found < 0 || outcomes[m].best.score > outcomes[found].best.score) found = m;
+    }
+    return found;
 }
 
 }  // namespace
 
-void run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext, MotionOutcome outcomes[MOTION_COUNT],
-                        const Reporter& reporter) {
+int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext, MotionOutcome outcomes[MOTION_COUNT],
+                       const Reporter& reporter) {
     for (int m = 0; m < MOTION_COUNT; ++m) outcomes[m] = MotionOutcome{};
+    auto sweeps = std::make_unique<MotionSweep[]>(MOTION_COUNT);
     std::mutex mutex;
-    const auto begin = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    const auto period = std::chrono::duration<double>(stage.progress_seconds);
+    auto next_report = begin + std::chrono::duration_cast<Clock::duration>(period);
     const int per_motion = stage_combinations(stage.switch1_from);
-    InOrder in_order;
-    in_order.tick_seconds = stage.progress_seconds;
-    in_order.tick = [&] {
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        std::string lines;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            lines = twenties_progress_lines(outcomes, per_motion, elapsed, stage.candidate.position, ciphertext);
+    for (int end = TWENTIES_ROUND_COMBINATIONS;; end += TWENTIES_ROUND_COMBINATIONS) {
+        parallel_for(MOTION_COUNT, stage.threads, [&](int m, int) {
+            advance_motion(stage, ciphertext, m, end, sweeps[m], outcomes[m], mutex);
+        });
+        if (stop_requested(stage)) return -1;
+        const int reached = motion_reaching(stage, outcomes);
+        if (reached >= 0 || end >= per_motion) return reached;
+        if (Clock::now() >= next_report) {
+            const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+            report_progress(reporter,
+                            twenties_progress_lines(outcomes, per_motion, elapsed, stage.candidate.position, ciphertext));
+            next_report = Clock::now() + std::chrono::duration_cast<Clock::duration>(period);
         }
-        report_progress(reporter, lines);
-    };
-    parallel_for_in_order(
-        MOTION_COUNT, stage.threads, [&](int m, int) { sweep_motion(stage, ciphertext, m, outcomes[m], mutex); },
-        in_order);
+    }
 }
 
 }  // namespace purple

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "attacks/intake.h"
@@ -23,14 +24,22 @@ struct TwentiesStage {
     std::string report_paths[MOTION_COUNT];
     const std::atomic<bool>* stop = nullptr;  // checked before every combination
     int progress_seconds = 10;                // between two progress reports
+    // A record scoring this ends the stage at the end of the round in which it was written
+    // (0: every motion sweeps every combination).
+    std::int32_t good_enough = 0;
 };
+
+// Combinations each motion goes through in one round; the motions go through the combinations
+// round by round, side by side, so that where the stage ends does not depend on the threads.
+constexpr int TWENTIES_ROUND_COMBINATIONS = 25;
 
 // Runs the six attacks on the ciphertext the solve holds, each exactly as purple-climb runs it
 // with the same cipher path, source path, sixes letters, sixes position, -t and report, except
 // that each reads the prebuilt trigram table and stops early when `stop` is set. Reports
 // progress every `progress_seconds`; the runs' own console lines are not shown (the reports
-// hold their records).
-void run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext, MotionOutcome outcomes[MOTION_COUNT],
+// hold their records). Returns the motion (index) whose record reached `good_enough`, the best
+// of those when several did in the same round, or -1 when none did.
+int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext, MotionOutcome outcomes[MOTION_COUNT],
                         const Reporter& reporter);
 
 }  // namespace purple

@@ -25,13 +25,18 @@ std::int32_t solved_score(double score_per_group, int n) {
     return static_cast<std::int32_t>(std::ceil(share * expected_text_score(score_per_group, n)));
 }
 
+std::int32_t chance_score(double score_per_group, int n) {
+    if (n <= 0) return 0;
+    return static_cast<std::int32_t>(std::ceil((CHANCE_SHARE + CHANCE_LETTERS / n) * expected_text_score(score_per_group, n)));
+}
+
 std::int32_t search_goal(double score_per_group, int n) {
     return verdict_possible(n) ? solved_score(score_per_group, n) : readable_score(score_per_group, n);
 }
 
 SolveStatus judge_score(std::int32_t score, int n, double score_per_group) {
     if (!verdict_possible(n)) return SolveStatus::too_short;
-    return score >= solved_score(score_per_group, n) ? SolveStatus::solved : SolveStatus::doubtful;
+    return score >= solved_score(score_per_group, n) ? SolveStatus::solved : SolveStatus::not_solved;
 }
 
 }  // namespace purple

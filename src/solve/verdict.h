@@ -36,11 +36,14 @@ int min_verdict_letters();
 // short for a verdict: what real text would score, which chance reaches there too).
 std::int32_t solved_score(double score_per_group, int n);
 
+// What the solve's searches reach on random ciphertext of n letters (the measured mean).
+std::int32_t chance_score(double score_per_group, int n);
+
 // The score at which the solve stops searching: solved_score, or for a message too short for a
 // verdict READABLE_SHARE of real text (a longer search would only fit chance better).
 std::int32_t search_goal(double score_per_group, int n);
 
-// solved, doubtful or too_short for a finished solve's best score.
+// solved, not_solved or too_short for a finished solve's best score.
 SolveStatus judge_score(std::int32_t score, int n, double score_per_group);
 
 }  // namespace purple

@@ -112,6 +112,22 @@ TEST(OptionTableTest, StoresGoodValuesAndDefaultsTheRest) {
     }
 }
 
+TEST(OptionTableTest, DurationsInHoursMinutesAndSeconds) {
+    struct Case {
+        const char* text;
+        int seconds;  // -1: refused
+    };
+    const Case cases[] = {{"90", 90},   {"90s", 90},    {"15m", 900},  {"2h", 7200},   {"1h30m", 5400},
+                          {"1m30s", 90}, {"1h0m1s", 3601}, {"0", -1},   {"0s", -1},     {"", -1},
+                          {"s", -1},    {"1h30", -1},   {"30s1m", -1}, {"1m1m", -1},   {"-5", -1},
+                          {"5 m", -1},  {"1.5h", -1},   {"100h", 360000}, {"101h", -1}, {"99999999999999s", -1}};
+    for (const Case& c : cases) {
+        int seconds = -1;
+        EXPECT_EQ(read_duration(c.text, 1, 360000, seconds), c.seconds >= 0) << c.text;
+        EXPECT_EQ(seconds, c.seconds) << c.text;
+    }
+}
+
 TEST(OptionTableTest, WholeNumbersOnly) {
     struct Case {
         const char* text;

@@ -157,7 +157,7 @@ TEST(PurpleSolveTest, SolvesTheShortExample) {
 TEST(PurpleSolveTest, ReportsMatchPurpleClimb) {
     ScratchFolder folder;
     copy_inputs(folder, fixture_path("golden/msg_b.txt"));
-    const ProgramResult solve = run_solve({"-i", "msg_b.txt", "-d", "sample_english.txt", "--switch1-from", "25", "--candidates", "1", "--threads", "2"},
+    const ProgramResult solve = run_solve({"-i", "msg_b.txt", "-d", "sample_english.txt", "--switch1-from", "25", "--candidates", "1", "--threads", "2", "--exhaustive"},
         folder.path);
     ASSERT_EQ(solve.status, 0) << solve.output;
     const std::string label = "candidates:  1. ";

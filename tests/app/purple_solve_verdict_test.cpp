@@ -2,6 +2,8 @@
 // letters, and no search at all with a statistics source too small to weigh letter groups.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -37,6 +39,25 @@ TEST(PurpleSolveVerdictTest, RandomShortCiphertextIsNotCalledSolved) {
     const std::string status = status_line(read_file(folder / "noise_solution.txt"));
     EXPECT_EQ(status.rfind("too short to tell a key from chance", 0), 0u) << status;
     EXPECT_NE(run.output.find("\nstatus: " + status + "\n"), std::string::npos) << run.output;
+}
+
+// A whole search of 300 random letters takes many minutes; the budget ends it with the best
+// key so far, judged as it stands, and a normal exit.
+TEST(PurpleSolveVerdictTest, AMessageThatCannotBeSolvedEndsNotSolvedWithinItsTimeLimit) {
+    ScratchFolder folder;
+    write_file(folder / "noise.txt", random_letters(300, 11) + "\n");
+    std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
+    const auto begin = std::chrono::steady_clock::now();
+    const ProgramResult run = run_program(
+        PURPLE_SOLVE_PROGRAM, {"-i", "noise.txt", "-d", "sample_english.txt", "--threads", "1", "--time-limit", "2s"},
+        folder.path);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string solution = read_file(folder / "noise_solution.txt");
+    EXPECT_EQ(status_line(solution), "not solved: the time limit ran out before a key read as text");
+    EXPECT_NE(solution.find("\nkey: --sixes "), std::string::npos) << solution;
+    EXPECT_NE(run.output.find("The time limit ran out"), std::string::npos) << run.output;
+    EXPECT_LT(seconds, 60) << "the run must end soon after its budget, not sweep on";
 }
 
 // purple-solve refuses, before any search; purple-climb still runs as it always has.

@@ -29,8 +29,10 @@ constexpr NumberRule NUMBERS[] = {{"--threads", &SolveSettings::threads, 1, 64, 
                                   {"--candidates", &SolveSettings::candidates, 1, 10, 3}};
 constexpr const char* TEXTS[] = {"-i", "-d", "-o", "--traffic", "--crib"};
 
+constexpr int MAX_TIME_LIMIT = 1000 * 3600;  // seconds
+
 bool is_option(const std::string& name) {
-    if (name == "--json") return true;
+    if (name == "--json" || name == "--exhaustive" || name == "--time-limit") return true;
     for (const char* text : TEXTS)
         if (name == text) return true;
     for (const NumberRule& rule : NUMBERS)
@@ -50,6 +52,10 @@ bool known_refusal(const FuzzArguments& arguments, const std::string& error) {
         if (error == "unknown option " + name) return !is_option(name);
         if (!is_option(name)) continue;
         if (error == name + " needs a value" || error == name + " is given twice") return true;
+        if (name == "--time-limit" && k + 1 < arguments.pieces.size() &&
+            error == "--time-limit takes a duration such as 90s, 15m or 1h30m (at most 1000 hours), not " +
+                         arguments.pieces[k + 1])
+            return true;
         for (const NumberRule& rule : NUMBERS) {
             const std::string range = name + " takes a whole number from " + std::to_string(rule.low) + " to " +
                                       std::to_string(rule.high) + ", not ";
@@ -69,6 +75,8 @@ FuzzArguments arguments_for(const SolveSettings& settings) {
         pieces.insert(pieces.end(), {"--traffic", settings.traffic_path});
     if (!settings.crib.empty()) pieces.insert(pieces.end(), {"--crib", settings.crib});
     if (settings.json) pieces.push_back("--json");
+    if (settings.exhaustive) pieces.push_back("--exhaustive");
+    if (settings.time_limit_seconds > 0) pieces.insert(pieces.end(), {"--time-limit", std::to_string(settings.time_limit_seconds)});
     if (!settings.output_folder.empty()) pieces.insert(pieces.end(), {"-o", settings.output_folder});
     for (const NumberRule& rule : NUMBERS)
         if (settings.*rule.field != rule.fallback) pieces.insert(pieces.end(), {rule.name, std::to_string(settings.*rule.field)});
@@ -79,7 +87,7 @@ bool same_settings(const SolveSettings& a, const SolveSettings& b) {
     return a.cipher_path == b.cipher_path && a.source_path == b.source_path && a.output_folder == b.output_folder &&
            a.threads == b.threads && a.switch1_from == b.switch1_from && a.candidates == b.candidates &&
            a.progress_seconds == b.progress_seconds && a.traffic_path == b.traffic_path && a.crib == b.crib &&
-           a.json == b.json;
+           a.json == b.json && a.exhaustive == b.exhaustive && a.time_limit_seconds == b.time_limit_seconds;
 }
 
 void check_settings(const FuzzArguments& arguments, const SolveSettings& settings) {
@@ -89,6 +97,9 @@ void check_settings(const FuzzArguments& arguments, const SolveSettings& setting
                                                : given_as(arguments, "--traffic", settings.traffic_path));
     FUZZ_REQUIRE(settings.crib.empty() || (settings.traffic_path.empty() && given_as(arguments, "--crib", settings.crib)));
     FUZZ_REQUIRE(!settings.json || has_argument(arguments, "--json"));
+    FUZZ_REQUIRE(!settings.exhaustive || has_argument(arguments, "--exhaustive"));
+    FUZZ_REQUIRE(settings.time_limit_seconds == 0 ||
+                 (settings.time_limit_seconds <= MAX_TIME_LIMIT && has_argument(arguments, "--time-limit")));
     FUZZ_REQUIRE(given_as(arguments, "-d", settings.source_path));
     FUZZ_REQUIRE(settings.output_folder.empty() || given_as(arguments, "-o", settings.output_folder));
     for (const NumberRule& rule : NUMBERS) {

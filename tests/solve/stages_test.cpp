@@ -145,7 +145,7 @@ TEST(SolutionJsonTest, FieldsAndEscapes) {
     solution.key = make_key("KEMUBC", "RDLVGAQPXNSZTOYHIWFJ", 25, 2, 8, 2, Motion{2, 0, 1});
     solution.key.score = 2109;
     solution.expected_score = 2400;
-    solution.status = SolveStatus::doubtful;
+    solution.status = SolveStatus::not_solved;
     solution.plaintext = "ABCDE";
     solution.searched_letters = 5;
     EXPECT_EQ(solution_json(solution),
@@ -159,8 +159,8 @@ TEST(SolutionJsonTest, FieldsAndEscapes) {
               "  \"key\": \"--sixes KEMUBC --twenties RDLVGAQPXNSZTOYHIWFJ --positions 25,2,8,2 --motion 312\",\n"
               "  \"score\": 2109,\n"
               "  \"real_text_score\": 2400,\n"
-              "  \"status\": \"doubtful\",\n"
-              "  \"status_text\": \"doubtful: the plaintext does not read as text\",\n"
+              "  \"status\": \"not_solved\",\n"
+              "  \"status_text\": \"not solved: the plaintext does not read as text\",\n"
               "  \"message_letters\": 5,\n"
               "  \"searched_letters\": 5,\n"
               "  \"plaintext\": \"ABCDE\"\n"

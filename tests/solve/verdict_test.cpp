@@ -22,14 +22,14 @@ const VerdictCase CASES[] = {
     {5, 1.5, SolveStatus::too_short, "a word: any key reads as text"},
     {60, 1.0, SolveStatus::too_short, "random letters reach 0.97 here"},
     {100, 0.97, SolveStatus::solved, "real text of 100 letters, median"},
-    {100, 0.80, SolveStatus::doubtful, "the old flat share: random letters reach 0.78"},
+    {100, 0.80, SolveStatus::not_solved, "the old flat share: random letters reach 0.78"},
     {150, 0.90, SolveStatus::solved, "real text of 150 letters, 90 % of slices above"},
-    {150, 0.62, SolveStatus::doubtful, "above what random letters reach (0.59)"},
+    {150, 0.62, SolveStatus::not_solved, "above what random letters reach (0.59)"},
     {200, 0.85, SolveStatus::solved, "real text, low end"},
-    {200, 0.55, SolveStatus::doubtful, "above what random letters reach (0.53)"},
+    {200, 0.55, SolveStatus::not_solved, "above what random letters reach (0.53)"},
     {300, 0.80, SolveStatus::solved, "the flat share still holds for long messages"},
     {1000, 0.80, SolveStatus::solved, "long message: unchanged"},
-    {1000, 0.79, SolveStatus::doubtful, "long message: unchanged"},
+    {1000, 0.79, SolveStatus::not_solved, "long message: unchanged"},
 };
 
 // The verdict follows the share of real text, whatever the source's score per group.
