@@ -13,6 +13,7 @@ constexpr const char* HELP_TEXT =
     "                    [--switch1-from P] [--candidates K] [--json] [--crib TEXT@POS]\n"
     "                    [--time-limit DURATION] [--exhaustive]\n"
     "       purple-solve --traffic DAY -d SOURCE [-o FOLDER] [options]\n"
+    "       purple-solve --resume FOLDER [--threads N] [--time-limit DURATION]\n"
     "\n"
     "Recovers the whole key of a Purple ciphertext and its plaintext in one run:\n"
     "  1. the sixes attack, exactly as purple-climb runs it (report <name>_6.txt),\n"
@@ -63,6 +64,10 @@ constexpr const char* HELP_TEXT =
     "                     \"not solved\" when it does not read; exit status 0\n"
     "  --exhaustive       sweep every combination of every motion even after a key\n"
     "                     reads, so that all six reports are complete\n"
+    "  --resume FOLDER    go on with the solve stopped in FOLDER (Ctrl-C, SIGTERM, a\n"
+    "                     time limit or a crash) from its checkpoint\n"
+    "                     purple-solve.checkpoint, with the same inputs and options;\n"
+    "                     it ends as the solve would have ended unstopped\n"
     "  --traffic DAY      solve a day's messages under one plugboard together,\n"
     "                     instead of -i (see below)\n"
     "  -h, --help         show this help\n"
@@ -115,6 +120,7 @@ constexpr OptionEntry<SolveSettings> SOLVE_OPTIONS[] = {
     flag_option("--exhaustive", &SolveSettings::exhaustive),
     text_option("--traffic", &SolveSettings::traffic_path),
     text_option("--crib", &SolveSettings::crib),
+    text_option("--resume", &SolveSettings::resume_folder),
     help_option<SolveSettings>("-h"),
     help_option<SolveSettings>("--help"),
 };
@@ -135,6 +141,18 @@ bool parse_solve_options(int argc, const char* const* argv, SolveOptions& option
             error = std::string("unknown option ") + argv[k];
             return false;
         }
+    }
+    if (option_given(SOLVE_OPTIONS, given, "--resume")) {
+        for (const auto& entry : SOLVE_OPTIONS) {
+            const std::string name = entry.rule.name;
+            if (name != "--resume" && name != "--threads" && name != "--time-limit" &&
+                option_given(SOLVE_OPTIONS, given, entry.rule.name)) {
+                error = "--resume takes the inputs and options from the checkpoint; only --threads and --time-limit "
+                        "go with it, not " + name;
+                return false;
+            }
+        }
+        return true;
     }
     const bool cipher = option_given(SOLVE_OPTIONS, given, "-i");
     const bool traffic = option_given(SOLVE_OPTIONS, given, "--traffic");

@@ -89,6 +89,7 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
     const FullKey start = key_from_sixes_letters(search.candidate.sixes, search.candidate.position);
     FullKey best = start;
     best.score = score_key(best, ciphertext, *search.trigrams);
+    if (search.first_sweep > 0) best = search.resume_best;
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point began = Clock::now();
@@ -100,10 +101,16 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
     for (int round = 0; round < search.rounds; ++round) {
         for (int switch1 = first; switch1 < SWITCH_POSITIONS; ++switch1) {
             for (int motion = 0; motion < MOTION_COUNT; ++motion) {
+                if (done < search.first_sweep) {
+                    ++done;
+                    continue;
+                }
                 if (stop_requested(search)) return best;
                 const SweepBest found = sweep(search, start, round, motion, switch1, threads, climbs);
                 if (found.combination >= 0 && found.key.score > best.score) best = found.key;
+                if (stop_requested(search)) return best;  // a sweep cut short does not count as done
                 ++done;
+                if (search.sweep_done) search.sweep_done(done, best);
                 if (best.score >= search.good_enough) return best;
                 const Clock::time_point now = Clock::now();
                 if (std::chrono::duration<double>(now - last_progress).count() >= search.progress_seconds) {

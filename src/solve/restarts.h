@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "attacks/intake.h"
 #include "solve/key.h"
@@ -26,6 +27,11 @@ struct RestartSearch {
     std::int32_t good_enough = 0;     // a key scoring this ends the search
     const std::atomic<bool>* stop = nullptr;
     int progress_seconds = 10;
+    // Taken up after `first_sweep` sweeps whose best key was `resume_best`; 0: a new search.
+    int first_sweep = 0;
+    FullKey resume_best;
+    // Called after every whole sweep with the sweeps done and the best key so far.
+    std::function<void(int sweeps, const FullKey& best)> sweep_done;
 };
 
 // Runs the rounds in turn; within a round, switch-1 positions in increasing order and the six

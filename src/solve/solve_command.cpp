@@ -13,7 +13,44 @@ namespace purple {
 
 namespace {
 
+// The solve a checkpoint was written by, taken up in the folder it ran in, with this command's
+// threads and time limit; refused when its inputs have changed since.
+int resume_solve(const SolveSettings& given, const SolveStop& halt, const Reporter& reporter) {
+    Checkpoint checkpoint;
+    std::string error;
+    if (!load_checkpoint(given.resume_folder, checkpoint, error)) {
+        say(reporter, "--resume: %s\n", error.c_str());
+        return 1;
+    }
+    std::error_code failure;
+    std::filesystem::current_path(checkpoint.directory, failure);
+    if (failure) {
+        say(reporter, "--resume: cannot enter %s, the folder the solve ran in\n", checkpoint.directory.c_str());
+        return 1;
+    }
+    SolveSettings settings = given;
+    settings.resume_folder.clear();
+    settings.cipher_path = checkpoint.cipher_path;
+    settings.source_path = checkpoint.source_path;
+    settings.output_folder = checkpoint.output_folder;
+    settings.switch1_from = checkpoint.switch1_from;
+    settings.candidates = checkpoint.candidates_wanted;
+    settings.json = checkpoint.json;
+    settings.exhaustive = checkpoint.exhaustive;
+    std::uint64_t fingerprint = 0;
+    if (!solve_fingerprint(settings.cipher_path, settings.source_path, settings.switch1_from, settings.candidates,
+                           settings.exhaustive, fingerprint) ||
+        fingerprint != checkpoint.fingerprint) {
+        say(reporter,
+            "--resume: the checkpoint in %s belongs to other inputs: %s or %s is not what the solve began with\n",
+            given.resume_folder.c_str(), settings.cipher_path.c_str(), settings.source_path.c_str());
+        return 1;
+    }
+    return run_solve(settings, halt, reporter, nullptr, &checkpoint);
+}
+
 int run_matching_solve(const SolveSettings& settings, const SolveStop& halt, const Reporter& reporter) {
+    if (!settings.resume_folder.empty()) return resume_solve(settings, halt, reporter);
     TrafficDay day;
     std::string error;
     if (!settings.traffic_path.empty()) {

@@ -1,5 +1,7 @@
 #include "solve/solve_run.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,7 +68,44 @@ struct SolveState {
     NgramTable trigrams;
     double score_per_group = -1;
     FullKey best;
+    const Checkpoint* resume = nullptr;  // where a resumed solve goes on from
+    Checkpoint checkpoint;               // what this one has done, saved now and then
+    bool checkpoints = false;
+    std::chrono::steady_clock::time_point checkpoint_saved;
+    const Reporter* reporter = nullptr;
 };
+
+constexpr double CHECKPOINT_SECONDS = 5;  // between two checkpoint writes while a stage runs
+
+// Writes the checkpoint, at once or when the last write is CHECKPOINT_SECONDS old. A checkpoint
+// that cannot be written is given up with a console line; the solve goes on without one.
+void save_checkpoint(SolveState& state, bool at_once) {
+    if (!state.checkpoints) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!at_once && std::chrono::duration<double>(now - state.checkpoint_saved).count() < CHECKPOINT_SECONDS) return;
+    state.checkpoint_saved = now;
+    if (write_checkpoint(state.paths.folder, state.checkpoint)) return;
+    say(*state.reporter, "Cannot write the checkpoint in %s: the solve goes on without one\n",
+        state.paths.folder.empty() ? "." : state.paths.folder.c_str());
+    state.checkpoints = false;
+}
+
+// The checkpoint's record of the solve itself, or false when its inputs cannot be read.
+bool begin_checkpoint(SolveState& state) {
+    const SolveSettings& settings = *state.settings;
+    Checkpoint& checkpoint = state.checkpoint;
+    std::error_code error;
+    checkpoint.directory = fs::current_path(error).string();
+    checkpoint.cipher_path = settings.cipher_path;
+    checkpoint.source_path = settings.source_path;
+    checkpoint.output_folder = settings.output_folder;
+    checkpoint.switch1_from = settings.switch1_from;
+    checkpoint.candidates_wanted = settings.candidates;
+    checkpoint.json = settings.json;
+    checkpoint.exhaustive = settings.exhaustive;
+    return !error && solve_fingerprint(settings.cipher_path, settings.source_path, settings.switch1_from,
+                                       settings.candidates, settings.exhaustive, checkpoint.fingerprint);
+}
 
 bool stopped(const std::atomic<bool>& stop) {
     return stop.load();
@@ -91,6 +130,18 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     // A record that reads far beyond chance ends the stage; too short a message has no such bar.
     const int n = state.ciphertext->n;
     if (!settings.exhaustive && verdict_possible(n)) stage.good_enough = solved_score(state.score_per_group, n);
+    const bool resumed = state.resume && state.resume->candidate == index;
+    if (resumed) stage.resume = state.resume->motions;
+    Checkpoint& checkpoint = state.checkpoint;
+    checkpoint.candidate = index;
+    checkpoint.step = CandidateStep::twenties;
+    checkpoint.best = state.best;
+    for (int m = 0; m < MOTION_COUNT; ++m) checkpoint.motions[m] = resumed ? stage.resume[m] : MotionState{};
+    save_checkpoint(state, true);
+    stage.round_done = [&state](const MotionState states[MOTION_COUNT]) {
+        for (int m = 0; m < MOTION_COUNT; ++m) state.checkpoint.motions[m] = states[m];
+        save_checkpoint(state, false);
+    };
     MotionOutcome outcomes[MOTION_COUNT];
     const int reached = run_twenties_stage(stage, *state.ciphertext, outcomes, reporter);
     if (reached >= 0)
@@ -128,7 +179,7 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
 
 // The restart search for a candidate whose twenties records did not lead to readable text,
 // its best key refined as the records' keys are.
-void search_with_restarts(SolveState& state, const SixesCandidate& candidate, const std::atomic<bool>& stop,
+void search_with_restarts(SolveState& state, const SixesCandidate& candidate, int index, const std::atomic<bool>& stop,
                           const Reporter& reporter) {
     const SolveSettings& settings = *state.settings;
     say(reporter, "\n== restart search, candidate: %s ==\n", candidate_text(candidate).c_str());
@@ -141,6 +192,22 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, co
     search.good_enough = search_goal(state.score_per_group, state.ciphertext->n);
     search.stop = &stop;
     search.progress_seconds = settings.progress_seconds;
+    Checkpoint& checkpoint = state.checkpoint;
+    if (state.resume && state.resume->candidate == index && state.resume->step == CandidateStep::restarts) {
+        search.first_sweep = state.resume->restart_sweeps;
+        search.resume_best = state.resume->restart_best;
+    }
+    checkpoint.candidate = index;
+    checkpoint.step = CandidateStep::restarts;
+    checkpoint.best = state.best;
+    checkpoint.restart_sweeps = search.first_sweep;
+    checkpoint.restart_best = search.resume_best;
+    save_checkpoint(state, true);
+    search.sweep_done = [&state](int sweeps, const FullKey& best) {
+        state.checkpoint.restart_sweeps = sweeps;
+        state.checkpoint.restart_best = best;
+        save_checkpoint(state, false);
+    };
     FullKey key = run_restart_search(search, reporter);
     const std::int32_t found = key.score;
     if (!stopped(stop)) refine_key(key, *state.ciphertext, state.trigrams, &stop);
@@ -228,12 +295,34 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
     const int n = state.ciphertext->n;
     state.best = key_from_sixes_letters(candidates[0].sixes, candidates[0].position);
     state.best.score = score_key(state.best, *state.ciphertext, state.trigrams);
-    for (std::size_t k = 0; k < candidates.size() && !stopped(stop); ++k) {
-        solve_candidate(state, candidates[k], static_cast<int>(k), stop, reporter);
-        if (state.best.score >= search_goal(state.score_per_group, n) || stopped(stop)) break;
-        search_with_restarts(state, candidates[k], stop, reporter);
+    const Checkpoint* resume = state.resume;
+    if (resume) state.best = resume->best;
+    for (int k = resume ? resume->candidate : 0; k < static_cast<int>(candidates.size()) && !stopped(stop); ++k) {
+        if (!resume || k != resume->candidate || resume->step == CandidateStep::twenties) {
+            solve_candidate(state, candidates[k], k, stop, reporter);
+            if (state.best.score >= search_goal(state.score_per_group, n) || stopped(stop)) break;
+        }
+        search_with_restarts(state, candidates[k], k, stop, reporter);
         if (state.best.score >= search_goal(state.score_per_group, n)) break;
     }
+}
+
+// The candidates of the checkpoint a solve goes on from, and the ciphertext the sixes stage
+// would have read. False when the cipher file cannot be read.
+bool resume_candidates(SolveState& state, std::vector<SixesCandidate>& candidates, const Reporter& reporter) {
+    const Checkpoint& resume = *state.resume;
+    if (!state.message_read) {
+        say(reporter, "Cannot open cipher file %s\n", state.settings->cipher_path.c_str());
+        return false;
+    }
+    const std::size_t n = std::min<std::size_t>(state.message.size(), MAX_CIPHER_LETTERS);
+    std::copy(state.message.begin(), state.message.begin() + static_cast<std::ptrdiff_t>(n), state.ciphertext->letters);
+    state.ciphertext->n = static_cast<std::int32_t>(n);
+    candidates = resume.candidates;
+    say(reporter, "\nResuming from %s: the sixes stage is done; candidate %d, %s\n",
+        (fs::path(state.paths.folder.empty() ? "." : state.paths.folder) / CHECKPOINT_FILE).string().c_str(),
+        resume.candidate + 1, resume.step == CandidateStep::twenties ? "twenties stage" : "restart search");
+    return true;
 }
 
 // The verdict, the console summary and the solution file. Returns the exit status.
@@ -272,21 +361,36 @@ int finish_solve(const SolveState& state, const SolveStop& halt, const Reporter&
 
 }  // namespace
 
-int run_solve(const SolveSettings& settings, const SolveStop& halt, const Reporter& reporter, FullKey* found) {
+int run_solve(const SolveSettings& settings, const SolveStop& halt, const Reporter& reporter, FullKey* found,
+              const Checkpoint* resume) {
     const std::atomic<bool>& stop = halt.stop;
     SolveState state;
     state.settings = &settings;
     state.paths = solve_paths(settings);
+    state.reporter = &reporter;
+    state.resume = resume && !resume->candidates.empty() ? resume : nullptr;
     if (!start_solve(state, reporter)) return 1;
+    state.checkpoints = settings.checkpoints && begin_checkpoint(state);
+    save_checkpoint(state, true);
     std::vector<SixesCandidate> candidates;
-    if (!find_candidates(state, candidates, reporter)) return 1;
+    if (state.resume ? !resume_candidates(state, candidates, reporter) : !find_candidates(state, candidates, reporter))
+        return 1;
+    state.checkpoint.candidates = candidates;
     if (!build_statistics(state.source, NgramForm::trigram, state.paths.trigram_stats.c_str(), state.trigrams,
                           reporter))
         return 1;
     state.score_per_group = text_score_per_group(state.source, state.trigrams);
     search_candidates(state, candidates, stop, reporter);
     if (found) *found = state.best;
-    return finish_solve(state, halt, reporter);
+    const int status = finish_solve(state, halt, reporter);
+    // A solve that ended by itself has nothing left to resume.
+    if (halt.stop.load())
+        save_checkpoint(state, true);
+    else if (state.checkpoints) {
+        std::error_code error;
+        fs::remove(fs::path(state.paths.folder.empty() ? "." : state.paths.folder) / CHECKPOINT_FILE, error);
+    }
+    return status;
 }
 
 }  // namespace purple

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/reporter.h"
+#include "solve/checkpoint.h"
 #include "solve/key.h"
 #include "solve/solve_stop.h"
 
@@ -23,7 +24,9 @@ struct SolveSettings {
     int progress_seconds = 10;
     bool json = false;          // also write the solution as JSON
     int time_limit_seconds = 0; // 0: none; then the solve ends with its best key so far
-    bool exhaustive = false;    // every motion sweeps every combination, even after a key reads
+    bool exhaustive = false;
+    std::string resume_folder;  // --resume: the folder whose checkpoint the solve goes on from
+    bool checkpoints = true;    // keep a checkpoint in the output folder while the solve runs    // every motion sweeps every combination, even after a key reads
     std::string traffic_path;   // a day's traffic instead of -i
     std::string crib;           // TEXT@POS or TEXT@? for the one message of -i
 };
@@ -48,7 +51,10 @@ std::string twenties_report_path(const SolvePaths& paths, int candidate, int mot
 // whose time ran out (the solution file says whether the plaintext reads as text), 1 when a
 // file cannot be read or written, SOLVE_STOPPED_STATUS when interrupted (the files then hold the
 // best results so far). When `found` is given it receives the best key (its score over the
-// searched letters).
-int run_solve(const SolveSettings& settings, const SolveStop& halt, const Reporter& reporter, FullKey* found = nullptr);
+// searched letters). With `resume`, the solve goes on from that checkpoint of the same inputs
+// and options; either way it keeps its checkpoint up to date while it runs (unless
+// settings.checkpoints is off) and removes it once the solve has ended by itself.
+int run_solve(const SolveSettings& settings, const SolveStop& halt, const Reporter& reporter, FullKey* found = nullptr,
+              const Checkpoint* resume = nullptr);
 
 }  // namespace purple

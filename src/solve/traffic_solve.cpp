@@ -143,6 +143,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     alone.output_folder = state.folder;
     alone.traffic_path.clear();
     alone.json = false;
+    alone.checkpoints = false;
     FullKey found;
     const int status = run_solve(alone, *state.halt, reporter, &found);
     if (status == 1) return false;

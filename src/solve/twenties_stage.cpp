@@ -1,6 +1,8 @@
 #include "solve/twenties_stage.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -24,15 +26,11 @@ struct MotionSweep {
     RandomSource random;
 };
 
-// Starts a motion's run: its report head, its random source and its record callback, which
-// copies each new record into the motion's outcome under `mutex`, where the progress reports
-// read it. False when the report cannot be written.
-bool start_motion(const TwentiesStage& stage, const Ciphertext& ciphertext, int index, MotionSweep& sweep,
-                  MotionOutcome& outcome, std::mutex& mutex) {
+// Prepares a motion's run with its record callback, which copies each new record into the
+// motion's outcome under `mutex`, where the progress reports read it.
+void prepare_motion(const TwentiesStage& stage, const Ciphertext& ciphertext, int index, MotionSweep& sweep,
+                    MotionOutcome& outcome, std::mutex& mutex) {
     const char* report_path = stage.report_paths[index].c_str();
-    if (!write_report_head(report_path, stage.cipher_path, stage.source_path)) return false;
-    seed_random_source(sweep.random, TWENTIES_SEED);
-    next_random_index(sweep.random, ALPHABET_LETTERS);
     Reporter records;
     TwentiesRun& run = sweep.run;
     records.record = [&run, &outcome, &mutex](std::int32_t) {
@@ -43,7 +41,47 @@ bool start_motion(const TwentiesStage& stage, const Ciphertext& ciphertext, int 
     prepare_twenties_run(run, ciphertext, *stage.trigrams, report_path, stage.candidate.position, stage_motion(index),
                          records, SearchEngine::fast);
     sweep.started = true;
+}
+
+// Starts a motion's run: its report head and its random source. False when the report cannot
+// be written.
+bool start_motion(const TwentiesStage& stage, const Ciphertext& ciphertext, int index, MotionSweep& sweep,
+                  MotionOutcome& outcome, std::mutex& mutex) {
+    if (!write_report_head(stage.report_paths[index].c_str(), stage.cipher_path, stage.source_path)) return false;
+    seed_random_source(sweep.random, TWENTIES_SEED);
+    next_random_index(sweep.random, ALPHABET_LETTERS);
+    prepare_motion(stage, ciphertext, index, sweep, outcome, mutex);
     return true;
+}
+
+// Takes a motion's run up at the state it had at the end of a round, its report cut back to
+// its length then. False when the report is shorter than that or cannot be cut.
+bool resume_motion(const TwentiesStage& stage, const Ciphertext& ciphertext, int index, const MotionState& state,
+                   MotionSweep& sweep, MotionOutcome& outcome, std::mutex& mutex) {
+    outcome = state.outcome;
+    if (!state.started) return true;
+    std::error_code error;
+    const std::string& report = stage.report_paths[index];
+    if (std::filesystem::file_size(report, error) < state.report_bytes || error) return false;
+    std::filesystem::resize_file(report, state.report_bytes, error);
+    if (error) return false;
+    prepare_motion(stage, ciphertext, index, sweep, outcome, mutex);
+    sweep.run.best = state.outcome.best;
+    sweep.random = state.random;
+    return true;
+}
+
+// Each motion's state at the end of a round.
+void round_states(const TwentiesStage& stage, const MotionSweep* sweeps, const MotionOutcome* outcomes,
+                  MotionState states[MOTION_COUNT]) {
+    for (int m = 0; m < MOTION_COUNT; ++m) {
+        states[m] = MotionState{};
+        states[m].started = sweeps[m].started;
+        states[m].outcome = outcomes[m];
+        states[m].random = sweeps[m].random;
+        std::error_code error;
+        if (sweeps[m].started) states[m].report_bytes = std::filesystem::file_size(stage.report_paths[m], error);
+    }
 }
 
 // Takes a motion's run on to `end` combinations (counted from switch-1 position
@@ -95,11 +133,22 @@ int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext,
     const auto period = std::chrono::duration<double>(stage.progress_seconds);
     auto next_report = begin + std::chrono::duration_cast<Clock::duration>(period);
     const int per_motion = stage_combinations(stage.switch1_from);
-    for (int end = TWENTIES_ROUND_COMBINATIONS;; end += TWENTIES_ROUND_COMBINATIONS) {
+    int done = 0;  // combinations each motion had gone through when the stage was taken up
+    for (int m = 0; m < MOTION_COUNT && stage.resume; ++m) {
+        if (!resume_motion(stage, ciphertext, m, stage.resume[m], sweeps[m], outcomes[m], mutex))
+            outcomes[m].failed = true;
+        done = std::max(done, outcomes[m].combinations);
+    }
+    for (int end = done + TWENTIES_ROUND_COMBINATIONS;; end += TWENTIES_ROUND_COMBINATIONS) {
         parallel_for(MOTION_COUNT, stage.threads, [&](int m, int) {
             advance_motion(stage, ciphertext, m, end, sweeps[m], outcomes[m], mutex);
         });
         if (stop_requested(stage)) return -1;
+        if (stage.round_done) {
+            MotionState states[MOTION_COUNT];
+            round_states(stage, sweeps.get(), outcomes, states);
+            stage.round_done(states);
+        }
         const int reached = motion_reaching(stage, outcomes);
         if (reached >= 0 || end >= per_motion) return reached;
         if (Clock::now() >= next_report) {

@@ -4,15 +4,25 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "attacks/intake.h"
 #include "engine/reporter.h"
 #include "solve/candidate.h"
+#include "engine/random_source.h"
 #include "solve/motions.h"
 #include "stats/ngram.h"
 
 namespace purple {
+
+// One motion's run between two rounds: enough to take it up again where it was.
+struct MotionState {
+    bool started = false;  // its report head is written
+    MotionOutcome outcome;
+    RandomSource random;
+    std::uint64_t report_bytes = 0;  // the report's length at the end of the round
+};
 
 struct TwentiesStage {
     const char* cipher_path = nullptr;  // as given: each report head names them
@@ -27,6 +37,11 @@ struct TwentiesStage {
     // A record scoring this ends the stage at the end of the round in which it was written
     // (0: every motion sweeps every combination).
     std::int32_t good_enough = 0;
+    // Each motion's state at the end of an earlier round to go on from, its report cut back to
+    // that length (null: a new stage).
+    const MotionState* resume = nullptr;
+    // Called after every whole round with each motion's state then.
+    std::function<void(const MotionState states[MOTION_COUNT])> round_done;
 };
 
 // Combinations each motion goes through in one round; the motions go through the combinations

@@ -251,6 +251,45 @@ TEST(PurpleSolveTest, CtrlCLeavesCompleteReportsAndTheBestKeySoFar) {
     EXPECT_EQ(line_value(solution, "status: "), "stopped: the best key found before the stop");
 }
 
+// A solve stopped by SIGTERM part-way through its twenties stage and taken up again with
+// --resume writes the files of a solve never stopped; while its cipher file is another, the
+// checkpoint is refused.
+TEST(PurpleSolveTest, ResumesAStoppedSolveToTheSameFiles) {
+    ScratchFolder folder;
+    copy_inputs(folder, fixture_path("solve/short_cipher.txt"));
+    const auto solve_into = [](const char* output) {
+        return std::vector<std::string>{"-i", "short_cipher.txt", "-d", "sample_english.txt", "--switch1-from", "25",
+                                        "--candidates", "1", "--exhaustive", "--threads", "2", "-o", output};
+    };
+    const ProgramResult whole = run_solve(solve_into("whole"), folder.path);
+    ASSERT_EQ(whole.status, 0) << whole.output;
+
+    RunningProgram running;
+    start_program(running, purple_solve_program(), solve_into("part"), folder.path);
+    const std::filesystem::path checkpoint = folder / "part/purple-solve.checkpoint";
+    // Stop once the checkpoint holds a round of the twenties stage.
+    ASSERT_TRUE(wait_until(running, [&] { return read_file(checkpoint).find("\nmotion 0 1 ") != std::string::npos; }));
+    kill(running.pid, SIGTERM);
+    ASSERT_EQ(finish_program(running).status, 130);
+
+    const std::string cipher = read_file(folder / "short_cipher.txt");
+    write_file(folder / "short_cipher.txt", "Q" + cipher);
+    const ProgramResult refused = run_solve({"--resume", "part"}, folder.path);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("--resume: the checkpoint in part belongs to other inputs"), std::string::npos)
+        << refused.output;
+    write_file(folder / "short_cipher.txt", cipher);
+
+    const ProgramResult resumed = run_solve({"--resume", "part", "--threads", "1"}, folder.path);
+    ASSERT_EQ(resumed.status, 0) << resumed.output;
+    EXPECT_NE(resumed.output.find("Resuming from part/purple-solve.checkpoint"), std::string::npos) << resumed.output;
+    for (const auto& file : std::filesystem::directory_iterator(folder / "whole")) {
+        const std::string name = file.path().filename().string();
+        EXPECT_EQ(read_file(folder / "part" / name), read_file(file.path())) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(checkpoint)) << "a solve that ended leaves nothing to resume";
+}
+
 struct BadCommandLine {
     std::vector<std::string> arguments;
     const char* message;
@@ -269,6 +308,10 @@ TEST(PurpleSolveTest, RefusesBadCommandLines) {
         {{"-i", "c.txt", "--traffic", "day.txt", "-d", "s.txt"}, "give -i CIPHER or --traffic DAY, not both"},
         {{"--traffic", "day.txt", "-d", "s.txt", "--crib", "THE@1"},
          "--crib is for -i CIPHER; with --traffic, cribs go in the traffic file"},
+        {{"-i", "c.txt", "-d", "s.txt", "--time-limit", "1h30"},
+         "--time-limit takes a duration such as 90s, 15m or 1h30m (at most 1000 hours), not 1h30"},
+        {{"--resume", "run", "-i", "c.txt"},
+         "--resume takes the inputs and options from the checkpoint; only --threads and --time-limit go with it, not -i"},
     };
     ScratchFolder folder;
     for (const BadCommandLine& bad : cases) {

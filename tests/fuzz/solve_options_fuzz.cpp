@@ -27,7 +27,7 @@ struct NumberRule {
 constexpr NumberRule NUMBERS[] = {{"--threads", &SolveSettings::threads, 1, 64, 0},
                                   {"--switch1-from", &SolveSettings::switch1_from, 1, 25, 1},
                                   {"--candidates", &SolveSettings::candidates, 1, 10, 3}};
-constexpr const char* TEXTS[] = {"-i", "-d", "-o", "--traffic", "--crib"};
+constexpr const char* TEXTS[] = {"-i", "-d", "-o", "--traffic", "--crib", "--resume"};
 
 constexpr int MAX_TIME_LIMIT = 1000 * 3600;  // seconds
 
@@ -47,6 +47,13 @@ bool known_refusal(const FuzzArguments& arguments, const std::string& error) {
         return has_argument(arguments, "-i") && has_argument(arguments, "--traffic");
     if (error == "--crib is for -i CIPHER; with --traffic, cribs go in the traffic file")
         return has_argument(arguments, "--crib") && has_argument(arguments, "--traffic");
+    const std::string resume_refusal =
+        "--resume takes the inputs and options from the checkpoint; only --threads and --time-limit go with it, not ";
+    if (error.rfind(resume_refusal, 0) == 0) {
+        const std::string other = error.substr(resume_refusal.size());
+        return has_argument(arguments, "--resume") && is_option(other) && other != "--resume" &&
+               other != "--threads" && other != "--time-limit" && has_argument(arguments, other.c_str());
+    }
     for (std::size_t k = 1; k < arguments.pieces.size(); ++k) {
         const std::string& name = arguments.pieces[k];
         if (error == "unknown option " + name) return !is_option(name);
@@ -68,6 +75,13 @@ bool known_refusal(const FuzzArguments& arguments, const std::string& error) {
 
 // The options that give `settings`, written plainly.
 FuzzArguments arguments_for(const SolveSettings& settings) {
+    if (!settings.resume_folder.empty()) {
+        std::vector<std::string> pieces{"purple-solve", "--resume", settings.resume_folder};
+        if (settings.threads != 0) pieces.insert(pieces.end(), {"--threads", std::to_string(settings.threads)});
+        if (settings.time_limit_seconds > 0)
+            pieces.insert(pieces.end(), {"--time-limit", std::to_string(settings.time_limit_seconds)});
+        return arguments_of(std::move(pieces));
+    }
     std::vector<std::string> pieces{"purple-solve", "-d", settings.source_path};
     if (settings.traffic_path.empty())
         pieces.insert(pieces.end(), {"-i", settings.cipher_path});
@@ -87,10 +101,18 @@ bool same_settings(const SolveSettings& a, const SolveSettings& b) {
     return a.cipher_path == b.cipher_path && a.source_path == b.source_path && a.output_folder == b.output_folder &&
            a.threads == b.threads && a.switch1_from == b.switch1_from && a.candidates == b.candidates &&
            a.progress_seconds == b.progress_seconds && a.traffic_path == b.traffic_path && a.crib == b.crib &&
-           a.json == b.json && a.exhaustive == b.exhaustive && a.time_limit_seconds == b.time_limit_seconds;
+           a.json == b.json && a.exhaustive == b.exhaustive && a.time_limit_seconds == b.time_limit_seconds &&
+           a.resume_folder == b.resume_folder;
 }
 
 void check_settings(const FuzzArguments& arguments, const SolveSettings& settings) {
+    if (!settings.resume_folder.empty()) {
+        // Everything else comes from the checkpoint.
+        FUZZ_REQUIRE(given_as(arguments, "--resume", settings.resume_folder));
+        FUZZ_REQUIRE(settings.cipher_path.empty() && settings.source_path.empty() && settings.traffic_path.empty() &&
+                     settings.crib.empty() && settings.output_folder.empty() && !settings.json && !settings.exhaustive);
+        return;
+    }
     // Exactly one of -i and --traffic; --crib only with -i.
     FUZZ_REQUIRE(settings.traffic_path.empty() != settings.cipher_path.empty());
     FUZZ_REQUIRE(settings.traffic_path.empty() ? given_as(arguments, "-i", settings.cipher_path)

@@ -1,0 +1,300 @@
+#include "solve/checkpoint.h"
+
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "solve/key_text.h"
+
+namespace purple {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* FIRST_LINE = "purple-solve checkpoint 1";
+
+void mix_bytes(std::uint64_t& hash, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t k = 0; k < size; ++k) {
+        hash ^= bytes[k];
+        hash *= 0x100000001b3ULL;
+    }
+}
+
+bool mix_file(std::uint64_t& hash, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const std::string text = bytes.str();
+    const std::uint64_t size = text.size();
+    mix_bytes(hash, &size, sizeof size);
+    mix_bytes(hash, text.data(), text.size());
+    return true;
+}
+
+bool is_letter(int code) {
+    return code >= 'A' && code <= 'Z';
+}
+
+// 26 distinct letters A-Z.
+bool read_alphabet(const std::string& text, std::uint8_t alphabet[ALPHABET_LETTERS]) {
+    if (text.size() != ALPHABET_LETTERS) return false;
+    bool seen[ALPHABET_LETTERS] = {};
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) {
+        const int code = static_cast<unsigned char>(text[k]);
+        if (!is_letter(code) || seen[code - 'A']) return false;
+        seen[code - 'A'] = true;
+        alphabet[k] = static_cast<std::uint8_t>(code);
+    }
+    return true;
+}
+
+std::string key_text(const FullKey& key) {
+    return std::string(reinterpret_cast<const char*>(key.alphabet), ALPHABET_LETTERS) + " " + positions_text(key.settings) +
+           " " + motion_digits(key.settings.motion) + " " + std::to_string(key.score);
+}
+
+bool read_key(std::istringstream& words, FullKey& key) {
+    std::string alphabet, positions, motion, error;
+    long score = 0;
+    if (!(words >> alphabet >> positions >> motion >> score)) return false;
+    return read_alphabet(alphabet, key.alphabet) && parse_positions(positions, key.settings, error) &&
+           parse_motion(motion, key.settings.motion, error) && (key.score = static_cast<std::int32_t>(score), true);
+}
+
+std::string motion_text(int m, const MotionState& state) {
+    const MotionOutcome& outcome = state.outcome;
+    std::ostringstream line;
+    line << "motion " << m << ' ' << state.started << ' ' << outcome.combinations << ' ' << outcome.complete << ' '
+         << outcome.has_record << ' ' << outcome.best.score << ' ';
+    for (const std::int32_t code : outcome.best.letters.sixes) line << static_cast<char>(code ? code : '-');
+    for (const std::int32_t code : outcome.best.letters.twenties) line << static_cast<char>(code ? code : '-');
+    for (const int start : outcome.best.twenties_start) line << ' ' << start;
+    const RandomSource& random = state.random;
+    line << ' ' << state.report_bytes << ' ' << random.main_state << ' ' << random.second_state << ' '
+         << random.last_output;
+    for (const std::int32_t entry : random.shuffle_table) line << ' ' << entry;
+    line << '\n';
+    return line.str();
+}
+
+bool read_motion(std::istringstream& words, MotionState& state, int per_motion) {
+    int started = 0, complete = 0, has_record = 0;
+    long score = 0;
+    std::string letters;
+    MotionOutcome& outcome = state.outcome;
+    if (!(words >> started >> outcome.combinations >> complete >> has_record >> score >> letters)) return false;
+    if (started < 0 || started > 1 || complete < 0 || complete > 1 || has_record < 0 || has_record > 1) return false;
+    if (outcome.combinations < 0 || outcome.combinations > per_motion || (complete == 1) != (outcome.combinations == per_motion))
+        return false;
+    state.started = started;
+    outcome.complete = complete;
+    outcome.has_record = has_record;
+    outcome.best.score = static_cast<std::int32_t>(score);
+    if (letters.size() != ALPHABET_LETTERS) return false;
+    std::uint8_t alphabet[ALPHABET_LETTERS];
+    if (has_record && !read_alphabet(letters, alphabet)) return false;
+    if (!has_record && letters != std::string(ALPHABET_LETTERS, '-')) return false;
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) {
+        const std::int32_t code = has_record ? alphabet[k] : 0;
+        if (k < SIXES_LETTERS)
+            outcome.best.letters.sixes[k] = code;
+        else
+            outcome.best.letters.twenties[k - SIXES_LETTERS] = code;
+    }
+    for (int& start : outcome.best.twenties_start)
+        if (!(words >> start) || start < 0 || start >= SWITCH_POSITIONS) return false;
+    RandomSource& random = state.random;
+    if (!(words >> state.report_bytes >> random.main_state >> random.second_state >> random.last_output)) return false;
+    for (std::int32_t& entry : random.shuffle_table)
+        if (!(words >> entry)) return false;
+    return started || (outcome.combinations == 0 && !has_record);
+}
+
+bool read_candidate(std::istringstream& words, SixesCandidate& candidate) {
+    std::string letters;
+    long score = 0;
+    int by_likelihood = 0;
+    if (!(words >> letters >> candidate.position >> score >> by_likelihood)) return false;
+    if (letters.size() != SIXES_LETTERS || candidate.position < 1 || candidate.position > SWITCH_POSITIONS ||
+        by_likelihood < 0 || by_likelihood > 1)
+        return false;
+    for (int k = 0; k < SIXES_LETTERS; ++k) {
+        const int code = static_cast<unsigned char>(letters[k]);
+        if (!is_letter(code) || letters.find(letters[k]) != static_cast<std::size_t>(k)) return false;
+        candidate.sixes[k] = static_cast<std::uint8_t>(code);
+    }
+    candidate.score = static_cast<std::int32_t>(score);
+    candidate.by_likelihood = by_likelihood;
+    return true;
+}
+
+// Reads "NAME VALUE" where VALUE is the rest of the line.
+bool read_named_line(std::istream& lines, const char* name, std::string& value) {
+    std::string line;
+    if (!std::getline(lines, line)) return false;
+    const std::string prefix = std::string(name) + " ";
+    if (line.rfind(prefix, 0) != 0) return false;
+    value = line.substr(prefix.size());
+    return true;
+}
+
+bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) {
+    std::string line;
+    if (!std::getline(lines, line) || line != FIRST_LINE) return error = "not a purple-solve checkpoint", false;
+    error = "damaged checkpoint";
+    if (!read_named_line(lines, "directory", checkpoint.directory) ||
+        !read_named_line(lines, "cipher_path", checkpoint.cipher_path) ||
+        !read_named_line(lines, "source_path", checkpoint.source_path) ||
+        !read_named_line(lines, "output_folder", checkpoint.output_folder) || !std::getline(lines, line))
+        return false;
+    std::istringstream options(line);
+    std::string word, fingerprint;
+    int json = 0, exhaustive = 0;
+    if (!(options >> word >> checkpoint.switch1_from >> checkpoint.candidates_wanted >> json >> exhaustive) ||
+        word != "options" || checkpoint.switch1_from < 1 || checkpoint.switch1_from > SWITCH_POSITIONS ||
+        checkpoint.candidates_wanted < 1 || checkpoint.candidates_wanted > 10 || json < 0 || json > 1 ||
+        exhaustive < 0 || exhaustive > 1)
+        return false;
+    checkpoint.json = json;
+    checkpoint.exhaustive = exhaustive;
+    if (!read_named_line(lines, "fingerprint", fingerprint) || fingerprint.size() != 16 ||
+        fingerprint.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    checkpoint.fingerprint = std::stoull(fingerprint, nullptr, 16);
+    int count = 0;
+    if (!std::getline(lines, line)) return false;
+    std::istringstream counted(line);
+    if (!(counted >> word >> count) || word != "candidates" || count < 0 || count > checkpoint.candidates_wanted)
+        return false;
+    for (int k = 0; k < count; ++k) {
+        SixesCandidate candidate;
+        if (!std::getline(lines, line)) return false;
+        std::istringstream words(line);
+        if (!(words >> word) || word != "candidate" || !read_candidate(words, candidate)) return false;
+        checkpoint.candidates.push_back(candidate);
+    }
+    if (count > 0) {
+        if (!std::getline(lines, line)) return false;
+        std::istringstream best(line), at;
+        if (!(best >> word) || word != "best" || !read_key(best, checkpoint.best) || !std::getline(lines, line))
+            return false;
+        at.str(line);
+        std::string step;
+        if (!(at >> word >> checkpoint.candidate >> step) || word != "at" || checkpoint.candidate < 0 ||
+            checkpoint.candidate >= count)
+            return false;
+        if (step == "twenties") {
+            checkpoint.step = CandidateStep::twenties;
+            const int per_motion = stage_combinations(checkpoint.switch1_from);
+            for (int m = 0; m < MOTION_COUNT; ++m) {
+                int index = -1;
+                if (!std::getline(lines, line)) return false;
+                std::istringstream words(line);
+                if (!(words >> word >> index) || word != "motion" || index != m ||
+                    !read_motion(words, checkpoint.motions[m], per_motion))
+                    return false;
+            }
+        } else if (step == "restarts") {
+            checkpoint.step = CandidateStep::restarts;
+            if (!std::getline(lines, line)) return false;
+            std::istringstream words(line);
+            if (!(words >> word >> checkpoint.restart_sweeps) || word != "restarts" || checkpoint.restart_sweeps < 0 ||
+                !read_key(words, checkpoint.restart_best))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    if (!std::getline(lines, line) || line != "end" || std::getline(lines, line)) return false;
+    error.clear();
+    return true;
+}
+
+}  // namespace
+
+bool solve_fingerprint(const std::string& cipher_path, const std::string& source_path, int switch1_from,
+                       int candidates, bool exhaustive, std::uint64_t& fingerprint) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    if (!mix_file(hash, cipher_path) || !mix_file(hash, source_path)) return false;
+    const int options[] = {switch1_from, candidates, exhaustive ? 1 : 0};
+    mix_bytes(hash, options, sizeof options);
+    fingerprint = hash;
+    return true;
+}
+
+std::string checkpoint_text(const Checkpoint& checkpoint) {
+    char fingerprint[17];
+    std::snprintf(fingerprint, sizeof fingerprint, "%016" PRIx64, checkpoint.fingerprint);
+    std::string text = std::string(FIRST_LINE) + "\n";
+    text += "directory " + checkpoint.directory + "\ncipher_path " + checkpoint.cipher_path + "\nsource_path " +
+            checkpoint.source_path + "\noutput_folder " + checkpoint.output_folder + "\n";
+    text += "options " + std::to_string(checkpoint.switch1_from) + " " + std::to_string(checkpoint.candidates_wanted) +
+            " " + std::to_string(checkpoint.json) + " " + std::to_string(checkpoint.exhaustive) + "\n";
+    text += std::string("fingerprint ") + fingerprint + "\n";
+    text += "candidates " + std::to_string(checkpoint.candidates.size()) + "\n";
+    for (const SixesCandidate& candidate : checkpoint.candidates)
+        text += "candidate " + std::string(reinterpret_cast<const char*>(candidate.sixes), SIXES_LETTERS) + " " +
+                std::to_string(candidate.position) + " " + std::to_string(candidate.score) + " " +
+                std::to_string(candidate.by_likelihood) + "\n";
+    if (!checkpoint.candidates.empty()) {
+        text += "best " + key_text(checkpoint.best) + "\n";
+        text += "at " + std::to_string(checkpoint.candidate) +
+                (checkpoint.step == CandidateStep::twenties ? " twenties\n" : " restarts\n");
+        if (checkpoint.step == CandidateStep::twenties)
+            for (int m = 0; m < MOTION_COUNT; ++m) text += motion_text(m, checkpoint.motions[m]);
+        else
+            text += "restarts " + std::to_string(checkpoint.restart_sweeps) + " " + key_text(checkpoint.restart_best) + "\n";
+    }
+    return text + "end\n";
+}
+
+bool read_checkpoint_text(const std::string& text, Checkpoint& checkpoint, std::string& error) {
+    checkpoint = Checkpoint{};
+    std::istringstream lines(text);
+    return read_body(lines, checkpoint, error);
+}
+
+bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint) {
+    for (const std::string* path : {&checkpoint.directory, &checkpoint.cipher_path, &checkpoint.source_path,
+                                    &checkpoint.output_folder})
+        if (path->find('\n') != std::string::npos) return false;
+    const fs::path target = fs::path(folder.empty() ? "." : folder) / CHECKPOINT_FILE;
+    const std::string temporary = target.string() + "." + std::to_string(getpid()) + ".tmp";
+    const std::string text = checkpoint_text(checkpoint);
+    std::FILE* file = std::fopen(temporary.c_str(), "w");
+    if (!file) return false;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0 &&
+                   fsync(fileno(file)) == 0;
+    written = std::fclose(file) == 0 && written;
+    std::error_code failure;
+    if (written) fs::rename(temporary, target, failure);
+    if (!written || failure) {
+        fs::remove(temporary, failure);
+        return false;
+    }
+    return true;
+}
+
+bool load_checkpoint(const std::string& folder, Checkpoint& checkpoint, std::string& error) {
+    const fs::path path = fs::path(folder.empty() ? "." : folder) / CHECKPOINT_FILE;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "no checkpoint in " + (folder.empty() ? std::string(".") : folder) +
+                " (a solve leaves " + CHECKPOINT_FILE + " there until it ends)";
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (read_checkpoint_text(bytes.str(), checkpoint, error)) return true;
+    error = path.string() + ": " + error;
+    return false;
+}
+
+}  // namespace purple

@@ -1,0 +1,66 @@
+// What a single-message solve has done so far, kept in its output folder so that a solve
+// stopped by Ctrl-C, by a scheduler's SIGTERM or by a crash can be taken up again with
+// --resume and end as if it had never stopped. The solve moves through fixed steps (the
+// sixes stage; then for each candidate the twenties stage round by round, the refinement,
+// the restart search sweep by sweep), each deterministic; the checkpoint holds the results
+// of the finished steps and the state at the last finished round or sweep.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solve/candidate.h"
+#include "solve/key.h"
+#include "solve/motions.h"
+#include "solve/twenties_stage.h"
+
+namespace purple {
+
+constexpr const char* CHECKPOINT_FILE = "purple-solve.checkpoint";
+
+// Where a candidate's search stands.
+enum class CandidateStep {
+    twenties,  // the twenties stage, at `motions`
+    restarts,  // the restart search, after `restart_sweeps` sweeps with `restart_best`
+};
+
+struct Checkpoint {
+    // The solve: the working folder its paths are relative to, its inputs and options, and a
+    // fingerprint of the inputs' contents with those options.
+    std::string directory;
+    std::string cipher_path;
+    std::string source_path;
+    std::string output_folder;
+    int switch1_from = 1;
+    int candidates_wanted = 3;
+    bool json = false;
+    bool exhaustive = false;
+    std::uint64_t fingerprint = 0;
+
+    std::vector<SixesCandidate> candidates;  // empty: the sixes stage is not done
+    FullKey best;                            // the solve's best key when `candidate`'s step began
+    int candidate = 0;
+    CandidateStep step = CandidateStep::twenties;
+    MotionState motions[MOTION_COUNT];  // step twenties
+    int restart_sweeps = 0;             // step restarts
+    FullKey restart_best;
+};
+
+// A fingerprint of the bytes of the cipher file and the statistics source with the options
+// that decide the result. False when a file cannot be read.
+bool solve_fingerprint(const std::string& cipher_path, const std::string& source_path, int switch1_from,
+                       int candidates, bool exhaustive, std::uint64_t& fingerprint);
+
+// The checkpoint as text, and back. read_checkpoint_text is false with a one-line reason in
+// `error` for anything but a whole, consistent checkpoint.
+std::string checkpoint_text(const Checkpoint& checkpoint);
+bool read_checkpoint_text(const std::string& text, Checkpoint& checkpoint, std::string& error);
+
+// Writes FOLDER/purple-solve.checkpoint whole or not at all (a new file renamed over the old).
+bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint);
+
+// Reads FOLDER/purple-solve.checkpoint. False with a one-line reason in `error`.
+bool load_checkpoint(const std::string& folder, Checkpoint& checkpoint, std::string& error);
+
+}  // namespace purple

@@ -1,0 +1,90 @@
+// The checkpoint file: what it holds reads back the same, anything else is refused, and its
+// fingerprint tells one solve's inputs from another's.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "solve/checkpoint.h"
+#include "support/program_run.h"
+
+using namespace purple;
+
+namespace {
+
+const std::string seed_text(const char* name) {
+    return read_file(fixture_path(std::string("fuzz/checkpoint_seeds/") + name));
+}
+
+TEST(CheckpointTest, ReadsBackWhatItWrote) {
+    for (const char* name : {"twenties", "restarts"}) {
+        const std::string text = seed_text(name);
+        Checkpoint checkpoint;
+        std::string error;
+        ASSERT_TRUE(read_checkpoint_text(text, checkpoint, error)) << name << ": " << error;
+        EXPECT_EQ(checkpoint_text(checkpoint), text) << name;
+        EXPECT_EQ(checkpoint.candidates.size(), 3u);
+        EXPECT_EQ(checkpoint.output_folder, "part2");
+    }
+    Checkpoint twenties;
+    std::string error;
+    ASSERT_TRUE(read_checkpoint_text(seed_text("twenties"), twenties, error));
+    EXPECT_EQ(twenties.step, CandidateStep::twenties);
+    EXPECT_TRUE(twenties.motions[0].started);
+    EXPECT_GT(twenties.motions[0].outcome.combinations, 0);
+}
+
+TEST(CheckpointTest, RefusesAnythingButAWholeConsistentCheckpoint) {
+    const std::string good = seed_text("restarts");
+    struct Damage {
+        std::string from, to;
+        const char* why;
+    };
+    const Damage damages[] = {
+        {"purple-solve checkpoint 1", "purple-solve checkpoint 2", "another format"},
+        {"end\n", "", "cut short"},
+        {"end\n", "end\nmore\n", "something after the end"},
+        {"at 1 restarts", "at 3 restarts", "no such candidate"},
+        {"at 1 restarts", "at 1 sixes", "no such step"},
+        {"candidates 3", "candidates 4", "a candidate missing"},
+        {"candidate VCXMTP 18", "candidate VCXMTV 18", "a letter twice"},
+        {"candidate VCXMTP 18", "candidate VCXMTP 26", "a position out of range"},
+        {"VCXMTPABDEFGHIJKLNOQRSUWYZ 18,1,1,1 132 977", "VCXMTPABDEFGHIJKLNOQRSUWYY 18,1,1,1 132 977", "not an alphabet"},
+        {"18,1,1,1 132 977", "18,1,1,1 133 977", "not a motion"},
+        {"options 25 3 0 0", "options 26 3 0 0", "switch 1 out of range"},
+        {"fingerprint 51969d184bfc4402", "fingerprint 51969d184bfc440", "a short fingerprint"},
+    };
+    for (const Damage& damage : damages) {
+        std::string text = good;
+        const std::size_t at = text.find(damage.from);
+        ASSERT_NE(at, std::string::npos) << damage.why;
+        text.replace(at, damage.from.size(), damage.to);
+        Checkpoint checkpoint;
+        std::string error;
+        EXPECT_FALSE(read_checkpoint_text(text, checkpoint, error)) << damage.why;
+        EXPECT_FALSE(error.empty()) << damage.why;
+    }
+}
+
+TEST(CheckpointTest, FingerprintFollowsTheInputsAndOptions) {
+    ScratchFolder folder;
+    write_file(folder / "a.txt", "ABCDEFGHIJ\n");
+    write_file(folder / "b.txt", "ABCDEFGHIK\n");
+    write_file(folder / "source.txt", "some english text\n");
+    const auto print = [&](const char* cipher, int switch1_from, int candidates, bool exhaustive) {
+        std::uint64_t fingerprint = 0;
+        EXPECT_TRUE(solve_fingerprint((folder / cipher).string(), (folder / "source.txt").string(), switch1_from,
+                                      candidates, exhaustive, fingerprint));
+        return fingerprint;
+    };
+    const std::uint64_t base = print("a.txt", 1, 3, false);
+    EXPECT_EQ(print("a.txt", 1, 3, false), base);
+    EXPECT_NE(print("b.txt", 1, 3, false), base);
+    EXPECT_NE(print("a.txt", 25, 3, false), base);
+    EXPECT_NE(print("a.txt", 1, 2, false), base);
+    EXPECT_NE(print("a.txt", 1, 3, true), base);
+    std::uint64_t unread = 0;
+    EXPECT_FALSE(solve_fingerprint((folder / "nosuch.txt").string(), (folder / "source.txt").string(), 1, 3, false,
+                                   unread));
+}
+
+}  // namespace
