@@ -38,7 +38,7 @@ constexpr const char* HELP_TEXT =
     "  5. the solution file <name>_solution.txt: the key as purple-machine takes it,\n"
     "     its score, the verdict and the plaintext in groups of five. The verdict\n"
     "     asks more of short messages, where any key reads somewhat like text;\n"
-    "     below about 90 letters it is \"too short to tell a key from chance\".\n"
+    "     below 139 letters it is \"too short to tell a key from chance\".\n"
     "<name> is the cipher file's name up to its first '.'.\n"
     "\n"
     "Options:\n"

@@ -11,8 +11,10 @@
 namespace purple {
 
 // A decipherment reads as text when it scores at least this share of what real text of its
-// length would. Wrong keys found by the climbs stay far below it; right ones come close to 1.
-constexpr double READABLE_SHARE = 0.8;
+// length would. Wrong keys found by the climbs on messages of 200 letters or more stay below
+// 0.55; English of many kinds (quotations, names, verse) falls below 0.71 in one slice of a
+// hundred from 200 letters on, though text like the statistics source scores 0.85 to 1.
+constexpr double READABLE_SHARE = 0.65;
 
 // Score that real text of n letters would get.
 std::int32_t expected_text_score(double score_per_group, int n);

@@ -19,8 +19,9 @@ constexpr double CHANCE_SHARE = 0.25;
 constexpr double CHANCE_LETTERS = 50;
 // A key must score this much more than chance (as a share), and never less than READABLE_SHARE.
 constexpr double CHANCE_MARGIN = 0.12;
-// Above this share real text itself falls short too often: shorter messages get no verdict.
-constexpr double MAX_REQUIRED_SHARE = 0.92;
+// Above this share real text itself falls short too often (over 5 % of slices of varied
+// English below it at 130 letters): shorter messages get no verdict.
+constexpr double MAX_REQUIRED_SHARE = 0.73;
 
 // Share of the expected real-text score a key of an n-letter message must reach to be called
 // solved; above MAX_REQUIRED_SHARE when the message is too short for a verdict.
