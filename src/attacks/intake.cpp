@@ -16,6 +16,15 @@ void write_report_line(std::FILE* report, const char* format, Args... args) {
     if (length > 0) std::fwrite(line, 1, static_cast<std::size_t>(length) < sizeof line ? length : sizeof line - 1, report);
 }
 
+// A report line as write_report_line writes it.
+template <typename... Args>
+std::string report_line_text(const char* format, Args... args) {
+    char line[REPORT_LINE_BUFFER];
+    const int length = std::snprintf(line, sizeof line, format, args...);
+    if (length <= 0) return "";
+    return std::string(line, static_cast<std::size_t>(length) < sizeof line ? length : sizeof line - 1);
+}
+
 void write_report_head(std::FILE* report, const char* cipher_path, const char* source_path) {
     write_report_line(report, "cipher file: %s\n", cipher_path);
     write_report_line(report, "stats. file: %s\n\n", source_path);
@@ -153,20 +162,28 @@ bool append_sixes_record(const char* report_path, std::int32_t score, int sixes_
     return std::fclose(report) == 0;
 }
 
+std::string twenties_record_text(std::int32_t score, const Motion& motion, const std::int32_t sixes[SIXES_LETTERS],
+                                 const std::int32_t twenties[TWENTIES_LETTERS], int restart, int sixes_position_1based,
+                                 const int twenties_positions_1based[TWENTIES_SWITCHES]) {
+    char six_text[SIXES_LETTERS + 1] = {};
+    char twenty_text[TWENTIES_LETTERS + 1] = {};
+    for (int i = 0; i < SIXES_LETTERS; ++i) six_text[i] = static_cast<char>(sixes[i]);
+    for (int i = 0; i < TWENTIES_LETTERS; ++i) twenty_text[i] = static_cast<char>(twenties[i]);
+    return report_line_text("Score: %ld Motion: %d%d%d Alphabet: %s  %s\n", static_cast<long>(score), motion.fast + 1,
+                            motion.medium + 1, motion.slow + 1, six_text, twenty_text) +
+           report_line_text("Restart:  %d   Switch positions: %02d  %02d  %02d  %02d\n\n", restart,
+                            sixes_position_1based, twenties_positions_1based[0], twenties_positions_1based[1],
+                            twenties_positions_1based[2]);
+}
+
 bool append_twenties_record(const char* report_path, std::int32_t score, const Motion& motion,
                             const std::int32_t sixes[SIXES_LETTERS], const std::int32_t twenties[TWENTIES_LETTERS],
                             int restart, int sixes_position_1based, const int twenties_positions_1based[TWENTIES_SWITCHES]) {
     std::FILE* report = std::fopen(report_path, "a+");
     if (!report) return false;
-    char six_text[SIXES_LETTERS + 1] = {};
-    char twenty_text[TWENTIES_LETTERS + 1] = {};
-    for (int i = 0; i < SIXES_LETTERS; ++i) six_text[i] = static_cast<char>(sixes[i]);
-    for (int i = 0; i < TWENTIES_LETTERS; ++i) twenty_text[i] = static_cast<char>(twenties[i]);
-    write_report_line(report, "Score: %ld Motion: %d%d%d Alphabet: %s  %s\n", static_cast<long>(score),
-                      motion.fast + 1, motion.medium + 1, motion.slow + 1, six_text, twenty_text);
-    write_report_line(report, "Restart:  %d   Switch positions: %02d  %02d  %02d  %02d\n\n", restart,
-                      sixes_position_1based, twenties_positions_1based[0], twenties_positions_1based[1],
-                      twenties_positions_1based[2]);
+    const std::string text = twenties_record_text(score, motion, sixes, twenties, restart, sixes_position_1based,
+                                                  twenties_positions_1based);
+    std::fwrite(text.data(), 1, text.size(), report);
     return std::fclose(report) == 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/reporter.h"
@@ -53,6 +54,11 @@ bool twenties_intake(const char* cipher_path, const char* report_path, const cha
 
 // Writes a new report holding just the head that names the two inputs. False when it cannot.
 bool write_report_head(const char* report_path, const char* cipher_path, const char* source_path);
+
+// One new-best record of the twenties attack as its report holds it.
+std::string twenties_record_text(std::int32_t score, const Motion& motion, const std::int32_t sixes[SIXES_LETTERS],
+                                 const std::int32_t twenties[TWENTIES_LETTERS], int restart, int sixes_position_1based,
+                                 const int twenties_positions_1based[TWENTIES_SWITCHES]);
 
 // Append one new-best record and close the report again. False when the report cannot be opened.
 bool append_sixes_record(const char* report_path, std::int32_t score, int sixes_position_1based,

@@ -62,8 +62,11 @@ int run_twenties_combination(TwentiesRun& run, const char* sixes_text, std::int3
             run.best.letters = search.letters;
             for (int s = 0; s < TWENTIES_SWITCHES; ++s) run.best.twenties_start[s] = start[s];
             const int positions[TWENTIES_SWITCHES] = {start[0] + 1, start[1] + 1, start[2] + 1};
-            if (!append_twenties_record(run.report_path, score, run.motion, search.letters.sixes, search.letters.twenties,
-                                        restart, run.sixes_position, positions))
+            if (run.report_text)
+                *run.report_text += twenties_record_text(score, run.motion, search.letters.sixes,
+                                                         search.letters.twenties, restart, run.sixes_position, positions);
+            else if (!append_twenties_record(run.report_path, score, run.motion, search.letters.sixes,
+                                             search.letters.twenties, restart, run.sixes_position, positions))
                 say(run.reporter, "%s", RECORD_WRITE_FAILED);
             say(run.reporter, "new high score %ld\n", static_cast<long>(score));
             report_record(run.reporter, score);

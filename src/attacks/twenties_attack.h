@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "attacks/intake.h"
 #include "attacks/sixes_attack.h"
@@ -47,6 +48,7 @@ struct TwentiesRun {
     Reporter reporter;  // console lines; record() after each new best, once run.best holds it
     SearchEngine engine = SearchEngine::fast;
     TwentiesRecord best;  // the last record written; its score is the run's high score
+    std::string* report_text = nullptr;  // when set, records are appended here, not to report_path
     std::unique_ptr<TwentiesSearch> search;   // letters and settings; the plain engine's buffers
     std::unique_ptr<IncrementalClimb> climb;  // fast engine only
 };

@@ -42,19 +42,6 @@ bool is_letter(int code) {
     return code >= 'A' && code <= 'Z';
 }
 
-// 26 distinct letters A-Z.
-bool read_alphabet(const std::string& text, std::uint8_t alphabet[ALPHABET_LETTERS]) {
-    if (text.size() != ALPHABET_LETTERS) return false;
-    bool seen[ALPHABET_LETTERS] = {};
-    for (int k = 0; k < ALPHABET_LETTERS; ++k) {
-        const int code = static_cast<unsigned char>(text[k]);
-        if (!is_letter(code) || seen[code - 'A']) return false;
-        seen[code - 'A'] = true;
-        alphabet[k] = static_cast<std::uint8_t>(code);
-    }
-    return true;
-}
-
 std::string key_text(const FullKey& key) {
     return std::string(reinterpret_cast<const char*>(key.alphabet), ALPHABET_LETTERS) + " " + positions_text(key.settings) +
            " " + motion_digits(key.settings.motion) + " " + std::to_string(key.score);
@@ -66,55 +53,6 @@ bool read_key(std::istringstream& words, FullKey& key) {
     if (!(words >> alphabet >> positions >> motion >> score)) return false;
     return read_alphabet(alphabet, key.alphabet) && parse_positions(positions, key.settings, error) &&
            parse_motion(motion, key.settings.motion, error) && (key.score = static_cast<std::int32_t>(score), true);
-}
-
-std::string motion_text(int m, const MotionState& state) {
-    const MotionOutcome& outcome = state.outcome;
-    std::ostringstream line;
-    line << "motion " << m << ' ' << state.started << ' ' << outcome.combinations << ' ' << outcome.complete << ' '
-         << outcome.has_record << ' ' << outcome.best.score << ' ';
-    for (const std::int32_t code : outcome.best.letters.sixes) line << static_cast<char>(code ? code : '-');
-    for (const std::int32_t code : outcome.best.letters.twenties) line << static_cast<char>(code ? code : '-');
-    for (const int start : outcome.best.twenties_start) line << ' ' << start;
-    const RandomSource& random = state.random;
-    line << ' ' << state.report_bytes << ' ' << random.main_state << ' ' << random.second_state << ' '
-         << random.last_output;
-    for (const std::int32_t entry : random.shuffle_table) line << ' ' << entry;
-    line << '\n';
-    return line.str();
-}
-
-bool read_motion(std::istringstream& words, MotionState& state, int per_motion) {
-    int started = 0, complete = 0, has_record = 0;
-    long score = 0;
-    std::string letters;
-    MotionOutcome& outcome = state.outcome;
-    if (!(words >> started >> outcome.combinations >> complete >> has_record >> score >> letters)) return false;
-    if (started < 0 || started > 1 || complete < 0 || complete > 1 || has_record < 0 || has_record > 1) return false;
-    if (outcome.combinations < 0 || outcome.combinations > per_motion || (complete == 1) != (outcome.combinations == per_motion))
-        return false;
-    state.started = started;
-    outcome.complete = complete;
-    outcome.has_record = has_record;
-    outcome.best.score = static_cast<std::int32_t>(score);
-    if (letters.size() != ALPHABET_LETTERS) return false;
-    std::uint8_t alphabet[ALPHABET_LETTERS];
-    if (has_record && !read_alphabet(letters, alphabet)) return false;
-    if (!has_record && letters != std::string(ALPHABET_LETTERS, '-')) return false;
-    for (int k = 0; k < ALPHABET_LETTERS; ++k) {
-        const std::int32_t code = has_record ? alphabet[k] : 0;
-        if (k < SIXES_LETTERS)
-            outcome.best.letters.sixes[k] = code;
-        else
-            outcome.best.letters.twenties[k - SIXES_LETTERS] = code;
-    }
-    for (int& start : outcome.best.twenties_start)
-        if (!(words >> start) || start < 0 || start >= SWITCH_POSITIONS) return false;
-    RandomSource& random = state.random;
-    if (!(words >> state.report_bytes >> random.main_state >> random.second_state >> random.last_output)) return false;
-    for (std::int32_t& entry : random.shuffle_table)
-        if (!(words >> entry)) return false;
-    return started || (outcome.combinations == 0 && !has_record);
 }
 
 bool read_candidate(std::istringstream& words, SixesCandidate& candidate) {
@@ -198,7 +136,7 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
                 if (!std::getline(lines, line)) return false;
                 std::istringstream words(line);
                 if (!(words >> word >> index) || word != "motion" || index != m ||
-                    !read_motion(words, checkpoint.motions[m], per_motion))
+                    !read_motion_state(words, checkpoint.motions[m], per_motion))
                     return false;
             }
         } else if (step == "restarts") {
@@ -248,7 +186,7 @@ std::string checkpoint_text(const Checkpoint& checkpoint) {
         text += "at " + std::to_string(checkpoint.candidate) +
                 (checkpoint.step == CandidateStep::twenties ? " twenties\n" : " restarts\n");
         if (checkpoint.step == CandidateStep::twenties)
-            for (int m = 0; m < MOTION_COUNT; ++m) text += motion_text(m, checkpoint.motions[m]);
+            for (int m = 0; m < MOTION_COUNT; ++m) text += "motion " + std::to_string(m) + " " + motion_state_text(checkpoint.motions[m]);
         else
             text += "restarts " + std::to_string(checkpoint.restart_sweeps) + " " + key_text(checkpoint.restart_best) + "\n";
     }

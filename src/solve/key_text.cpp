@@ -52,4 +52,16 @@ bool parse_motion(const std::string& text, Motion& motion, std::string& error) {
     return true;
 }
 
+bool read_alphabet(const std::string& text, std::uint8_t alphabet[ALPHABET_LETTERS]) {
+    if (text.size() != ALPHABET_LETTERS) return false;
+    bool seen[ALPHABET_LETTERS] = {};
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) {
+        const int code = static_cast<unsigned char>(text[k]);
+        if (code < 'A' || code > 'Z' || seen[code - 'A']) return false;
+        seen[code - 'A'] = true;
+        alphabet[k] = static_cast<std::uint8_t>(code);
+    }
+    return true;
+}
+
 }  // namespace purple

@@ -1,6 +1,7 @@
 // The parts of a key as text, as purple-machine's options and the traffic file give them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "machine/machine.h"
@@ -14,5 +15,8 @@ bool parse_positions(const std::string& text, MachineSettings& settings, std::st
 
 // Three different digits 1-3: the switches that step fast, medium and slow.
 bool parse_motion(const std::string& text, Motion& motion, std::string& error);
+
+// 26 different letters A-Z, in order, into `alphabet`. False for anything else.
+bool read_alphabet(const std::string& text, std::uint8_t alphabet[ALPHABET_LETTERS]);
 
 }  // namespace purple

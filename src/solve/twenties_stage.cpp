@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <memory>
-#include <mutex>
+#include <vector>
 
-#include "attacks/twenties_attack.h"
-#include "engine/thread_pool.h"
 #include "solve/progress.h"
+#include "solve/twenties_units.h"
 
 namespace purple {
 
@@ -18,96 +17,63 @@ bool stop_requested(const TwentiesStage& stage) {
     return stage.stop && stage.stop->load();
 }
 
-// One motion's run, carried from round to round: the attack's state and random source, as
-// run_twenties_climb carries them from one combination to the next.
-struct MotionSweep {
-    bool started = false;
-    TwentiesRun run;
-    RandomSource random;
-};
-
-// Prepares a motion's run with its record callback, which copies each new record into the
-// motion's outcome under `mutex`, where the progress reports read it.
-void prepare_motion(const TwentiesStage& stage, const Ciphertext& ciphertext, int index, MotionSweep& sweep,
-                    MotionOutcome& outcome, std::mutex& mutex) {
-    const char* report_path = stage.report_paths[index].c_str();
-    Reporter records;
-    TwentiesRun& run = sweep.run;
-    records.record = [&run, &outcome, &mutex](std::int32_t) {
-        std::lock_guard<std::mutex> lock(mutex);
-        outcome.best = run.best;
-        outcome.has_record = true;
-    };
-    prepare_twenties_run(run, ciphertext, *stage.trigrams, report_path, stage.candidate.position, stage_motion(index),
-                         records, SearchEngine::fast);
-    sweep.started = true;
+bool append_to_report(const std::string& path, const std::string& records) {
+    if (records.empty()) return true;
+    std::FILE* report = std::fopen(path.c_str(), "a");
+    if (!report) return false;
+    const bool written = std::fwrite(records.data(), 1, records.size(), report) == records.size();
+    return std::fclose(report) == 0 && written;
 }
 
-// Starts a motion's run: its report head and its random source. False when the report cannot
-// be written.
-bool start_motion(const TwentiesStage& stage, const Ciphertext& ciphertext, int index, MotionSweep& sweep,
-                  MotionOutcome& outcome, std::mutex& mutex) {
-    if (!write_report_head(stage.report_paths[index].c_str(), stage.cipher_path, stage.source_path)) return false;
-    seed_random_source(sweep.random, TWENTIES_SEED);
-    next_random_index(sweep.random, ALPHABET_LETTERS);
-    prepare_motion(stage, ciphertext, index, sweep, outcome, mutex);
-    return true;
-}
-
-// Takes a motion's run up at the state it had at the end of a round, its report cut back to
-// its length then. False when the report is shorter than that or cannot be cut.
-bool resume_motion(const TwentiesStage& stage, const Ciphertext& ciphertext, int index, const MotionState& state,
-                   MotionSweep& sweep, MotionOutcome& outcome, std::mutex& mutex) {
-    outcome = state.outcome;
-    if (!state.started) return true;
-    std::error_code error;
-    const std::string& report = stage.report_paths[index];
-    if (std::filesystem::file_size(report, error) < state.report_bytes || error) return false;
-    std::filesystem::resize_file(report, state.report_bytes, error);
-    if (error) return false;
-    prepare_motion(stage, ciphertext, index, sweep, outcome, mutex);
-    sweep.run.best = state.outcome.best;
-    sweep.random = state.random;
-    return true;
-}
-
-// Each motion's state at the end of a round.
-void round_states(const TwentiesStage& stage, const MotionSweep* sweeps, const MotionOutcome* outcomes,
-                  MotionState states[MOTION_COUNT]) {
+// Takes up the motions at the states they had at the end of an earlier round, each report
+// cut back to its length then; a report shorter than that fails its motion.
+void resume_motions(const TwentiesStage& stage, MotionState states[MOTION_COUNT], MotionOutcome outcomes[MOTION_COUNT]) {
     for (int m = 0; m < MOTION_COUNT; ++m) {
-        states[m] = MotionState{};
-        states[m].started = sweeps[m].started;
-        states[m].outcome = outcomes[m];
-        states[m].random = sweeps[m].random;
+        states[m] = stage.resume[m];
+        outcomes[m] = states[m].outcome;
+        if (!states[m].started) continue;
         std::error_code error;
-        if (sweeps[m].started) states[m].report_bytes = std::filesystem::file_size(stage.report_paths[m], error);
+        const std::string& report = stage.report_paths[m];
+        if (std::filesystem::file_size(report, error) < states[m].report_bytes || error) outcomes[m].failed = true;
+        if (!error) std::filesystem::resize_file(report, states[m].report_bytes, error);
+        if (error) outcomes[m].failed = true;
     }
 }
 
-// Takes a motion's run on to `end` combinations (counted from switch-1 position
-// switch1_from, switch 3 fastest), as run_twenties_climb goes through them.
-void advance_motion(const TwentiesStage& stage, const Ciphertext& ciphertext, int index, int end, MotionSweep& sweep,
-                    MotionOutcome& outcome, std::mutex& mutex) {
-    if (outcome.failed || outcome.complete || stop_requested(stage)) return;
-    if (!sweep.started && !start_motion(stage, ciphertext, index, sweep, outcome, mutex)) {
-        std::lock_guard<std::mutex> lock(mutex);
-        outcome.failed = true;
-        return;
+// One round: every motion still going taken on to `end` combinations, its new records added
+// to its report in motion order.
+void run_round(const TwentiesStage& stage, const UnitDealer& dealer, const RunUnit& run, const std::string& context,
+               int end, MotionState states[MOTION_COUNT], MotionOutcome outcomes[MOTION_COUNT]) {
+    UnitBatch batch;
+    batch.kind = UnitKind::twenties_round;
+    batch.context = context;
+    std::vector<int> motions;
+    for (int m = 0; m < MOTION_COUNT; ++m) {
+        if (outcomes[m].failed || outcomes[m].complete) continue;
+        if (!states[m].started && !write_report_head(stage.report_paths[m].c_str(), stage.cipher_path, stage.source_path)) {
+            outcomes[m].failed = true;
+            continue;
+        }
+        batch.inputs.push_back(twenties_unit_input(m, end, states[m]));
+        motions.push_back(m);
     }
-    char sixes_text[SIXES_LETTERS + 1] = {};
-    for (int i = 0; i < SIXES_LETTERS; ++i) sixes_text[i] = static_cast<char>(stage.candidate.sixes[i]);
+    std::vector<std::string> results;
+    dealer.deal(batch, run, results);
     const int per_motion = stage_combinations(stage.switch1_from);
-    constexpr int PER_FIRST = SWITCH_POSITIONS * SWITCH_POSITIONS;
-    for (int k = outcome.combinations; k < end && k < per_motion; ++k) {
-        if (stop_requested(stage)) return;
-        const int start[TWENTIES_SWITCHES] = {stage.switch1_from - 1 + k / PER_FIRST,
-                                              (k / SWITCH_POSITIONS) % SWITCH_POSITIONS, k % SWITCH_POSITIONS};
-        run_twenties_combination(sweep.run, sixes_text, ciphertext.n, sweep.random, start);
-        std::lock_guard<std::mutex> lock(mutex);
-        ++outcome.combinations;
+    for (std::size_t k = 0; k < motions.size(); ++k) {
+        const int m = motions[k];
+        std::string records;
+        MotionState state;
+        if (k >= results.size() || !read_twenties_unit_result(results[k], per_motion, state, records) ||
+            !append_to_report(stage.report_paths[m], records)) {
+            outcomes[m].failed = true;
+            continue;
+        }
+        std::error_code error;
+        state.report_bytes = std::filesystem::file_size(stage.report_paths[m], error);
+        states[m] = state;
+        outcomes[m] = state.outcome;
     }
-    std::lock_guard<std::mutex> lock(mutex);
-    outcome.complete = outcome.combinations == per_motion;
 }
 
 // The motion whose record reaches `good_enough` with the highest score, or -1.
@@ -125,37 +91,35 @@ int motion_reaching(const TwentiesStage& stage, const MotionOutcome outcomes[MOT
 
 int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext, MotionOutcome outcomes[MOTION_COUNT],
                        const Reporter& reporter) {
+    MotionState states[MOTION_COUNT];
     for (int m = 0; m < MOTION_COUNT; ++m) outcomes[m] = MotionOutcome{};
-    auto sweeps = std::make_unique<MotionSweep[]>(MOTION_COUNT);
-    std::mutex mutex;
+    if (stage.resume) resume_motions(stage, states, outcomes);
+    const std::string context = twenties_context(ciphertext, *stage.trigrams, stage.candidate, stage.switch1_from);
+    TwentiesUnits units;
+    read_twenties_context(context, units);
+    const RunUnit run = [&units, &stage](const std::string& input) { return run_twenties_unit(units, input, stage.stop); };
+    const UnitDealer local = local_unit_dealer(stage.threads);
+    const UnitDealer& dealer = stage.dealer ? *stage.dealer : local;
+
     using Clock = std::chrono::steady_clock;
     const auto begin = Clock::now();
-    const auto period = std::chrono::duration<double>(stage.progress_seconds);
-    auto next_report = begin + std::chrono::duration_cast<Clock::duration>(period);
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stage.progress_seconds));
+    auto next_report = begin + period;
     const int per_motion = stage_combinations(stage.switch1_from);
     int done = 0;  // combinations each motion had gone through when the stage was taken up
-    for (int m = 0; m < MOTION_COUNT && stage.resume; ++m) {
-        if (!resume_motion(stage, ciphertext, m, stage.resume[m], sweeps[m], outcomes[m], mutex))
-            outcomes[m].failed = true;
-        done = std::max(done, outcomes[m].combinations);
-    }
+    for (const MotionOutcome& outcome : std::vector<MotionOutcome>(outcomes, outcomes + MOTION_COUNT))
+        done = std::max(done, outcome.combinations);
     for (int end = done + TWENTIES_ROUND_COMBINATIONS;; end += TWENTIES_ROUND_COMBINATIONS) {
-        parallel_for(MOTION_COUNT, stage.threads, [&](int m, int) {
-            advance_motion(stage, ciphertext, m, end, sweeps[m], outcomes[m], mutex);
-        });
+        run_round(stage, dealer, run, context, end, states, outcomes);
         if (stop_requested(stage)) return -1;
-        if (stage.round_done) {
-            MotionState states[MOTION_COUNT];
-            round_states(stage, sweeps.get(), outcomes, states);
-            stage.round_done(states);
-        }
+        if (stage.round_done) stage.round_done(states);
         const int reached = motion_reaching(stage, outcomes);
         if (reached >= 0 || end >= per_motion) return reached;
         if (Clock::now() >= next_report) {
             const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
             report_progress(reporter,
                             twenties_progress_lines(outcomes, per_motion, elapsed, stage.candidate.position, ciphertext));
-            next_report = Clock::now() + std::chrono::duration_cast<Clock::duration>(period);
+            next_report = Clock::now() + period;
         }
     }
 }

@@ -10,19 +10,12 @@
 #include "attacks/intake.h"
 #include "engine/reporter.h"
 #include "solve/candidate.h"
-#include "engine/random_source.h"
+#include "engine/unit_dealer.h"
+#include "solve/motion_state.h"
 #include "solve/motions.h"
 #include "stats/ngram.h"
 
 namespace purple {
-
-// One motion's run between two rounds: enough to take it up again where it was.
-struct MotionState {
-    bool started = false;  // its report head is written
-    MotionOutcome outcome;
-    RandomSource random;
-    std::uint64_t report_bytes = 0;  // the report's length at the end of the round
-};
 
 struct TwentiesStage {
     const char* cipher_path = nullptr;  // as given: each report head names them
@@ -40,6 +33,8 @@ struct TwentiesStage {
     // Each motion's state at the end of an earlier round to go on from, its report cut back to
     // that length (null: a new stage).
     const MotionState* resume = nullptr;
+    // Where the rounds' units run (null: on `threads` threads of this process).
+    const UnitDealer* dealer = nullptr;
     // Called after every whole round with each motion's state then.
     std::function<void(const MotionState states[MOTION_COUNT])> round_done;
 };

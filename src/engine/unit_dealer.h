@@ -1,0 +1,33 @@
+// Units of work whose inputs and results are bytes, so that a stage can have them run on the
+// threads of this process or, in purple-solve-mpi, on the ranks of an MPI job as well. A
+// batch's units share a context (what every unit needs, such as the ciphertext and the
+// statistics), sent to another process once; a kind names the code that reads it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace purple {
+
+enum class UnitKind { twenties_round = 1 };
+
+struct UnitBatch {
+    UnitKind kind = UnitKind::twenties_round;
+    std::string context;
+    std::vector<std::string> inputs;
+};
+
+// Runs one unit of a batch in this process, the context already read.
+using RunUnit = std::function<std::string(const std::string& input)>;
+
+struct UnitDealer {
+    // Fills results[i] with the result of inputs[i]; `run` runs a unit here. Returns when every
+    // unit is done.
+    std::function<void(const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results)> deal;
+};
+
+// The dealer of one process: the units on `threads` threads (0: one per core).
+UnitDealer local_unit_dealer(int threads);
+
+}  // namespace purple
