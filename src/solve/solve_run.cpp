@@ -126,6 +126,7 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     stage.threads = settings.threads;
     stage.stop = &stop;
     stage.progress_seconds = settings.progress_seconds;
+    stage.dealer = settings.dealer;
     for (int m = 0; m < MOTION_COUNT; ++m) stage.report_paths[m] = twenties_report_path(state.paths, index, m);
     // A record that reads far beyond chance ends the stage; too short a message has no such bar.
     const int n = state.ciphertext->n;

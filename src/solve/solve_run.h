@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/reporter.h"
+#include "engine/unit_dealer.h"
 #include "solve/checkpoint.h"
 #include "solve/key.h"
 #include "solve/solve_stop.h"
@@ -26,7 +27,8 @@ struct SolveSettings {
     int time_limit_seconds = 0; // 0: none; then the solve ends with its best key so far
     bool exhaustive = false;
     std::string resume_folder;  // --resume: the folder whose checkpoint the solve goes on from
-    bool checkpoints = true;    // keep a checkpoint in the output folder while the solve runs    // every motion sweeps every combination, even after a key reads
+    bool checkpoints = true;    // keep a checkpoint in the output folder while the solve runs
+    const UnitDealer* dealer = nullptr;  // where the heavy stages' units run (null: on `threads` here)    // every motion sweeps every combination, even after a key reads
     std::string traffic_path;   // a day's traffic instead of -i
     std::string crib;           // TEXT@POS or TEXT@? for the one message of -i
 };

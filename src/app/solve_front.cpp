@@ -1,0 +1,58 @@
+#include "app/solve_front.h"
+
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "app/solve_options.h"
+#include "solve/solve_command.h"
+
+namespace purple {
+
+namespace {
+
+// Set by Ctrl-C or SIGTERM; the solve's loops check it. A signal handler can reach nothing else.
+std::atomic<bool> stop_requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void request_stop(int) {
+    stop_requested.store(true);
+}
+
+void catch_stop_signals() {
+    struct sigaction action = {};
+    action.sa_handler = request_stop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;  // a second Ctrl-C ends the program at once
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+int run_solve_program(int argc, char** argv, UnitDealer (*make_dealer)(int threads)) {
+    SolveOptions options;
+    std::string error;
+    if (!parse_solve_options(argc, argv, options, error)) {
+        std::fprintf(stderr, "purple-solve: %s\nTry purple-solve --help\n", error.c_str());
+        return 1;
+    }
+    if (options.help) {
+        std::fputs(solve_help_text(), stdout);
+        return 0;
+    }
+    catch_stop_signals();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows at once, also through a pipe
+    UnitDealer dealer;
+    if (make_dealer) {
+        dealer = make_dealer(options.settings.threads);
+        options.settings.dealer = &dealer;
+    }
+    const int status = run_solve_command(options.settings, stop_requested, console_reporter(stdout));
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace purple

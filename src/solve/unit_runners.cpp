@@ -1,0 +1,20 @@
+#include "solve/unit_runners.h"
+
+#include <memory>
+
+#include "solve/twenties_units.h"
+
+namespace purple {
+
+RunUnit unit_runner(UnitKind kind, const std::string& context) {
+    switch (kind) {
+        case UnitKind::twenties_round: {
+            auto units = std::make_shared<TwentiesUnits>();
+            if (!read_twenties_context(context, *units)) return RunUnit();
+            return [units](const std::string& input) { return run_twenties_unit(*units, input, nullptr); };
+        }
+    }
+    return RunUnit();
+}
+
+}  // namespace purple
