@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/fixed_sequence.h"
@@ -11,6 +14,8 @@
 #include "solve/progress.h"
 #include "solve/motions.h"
 #include "engine/thread_pool.h"
+#include "solve/key_text.h"
+#include "solve/twenties_units.h"
 
 namespace purple {
 
@@ -46,33 +51,98 @@ bool stop_requested(const RestartSearch& search) {
     return search.stop && search.stop->load();
 }
 
-// One climb at each combination of switches 2 and 3, shared among the threads.
-SweepBest sweep(const RestartSearch& search, const FullKey& start, int round, int motion, int switch1, int threads,
-                std::vector<std::unique_ptr<IncrementalClimb>>& climbs) {
-    std::vector<SweepBest> bests(static_cast<std::size_t>(threads));
-    parallel_for(COMBINATIONS_PER_SWEEP, threads, [&](int c, int w) {
-        if (stop_requested(search)) return;
+// What the units of a search share once read: the ciphertext, the statistics and the sixes
+// letters, and the climbs of units that have ended, kept for the next.
+struct RestartUnits {
+    TwentiesUnits shared;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<IncrementalClimb>> free_climbs;
+};
+
+std::unique_ptr<IncrementalClimb> take_climb(RestartUnits& units) {
+    {
+        std::lock_guard<std::mutex> lock(units.mutex);
+        if (!units.free_climbs.empty()) {
+            std::unique_ptr<IncrementalClimb> climb = std::move(units.free_climbs.back());
+            units.free_climbs.pop_back();
+            return climb;
+        }
+    }
+    auto climb = std::make_unique<IncrementalClimb>();
+    const Ciphertext& ciphertext = *units.shared.ciphertext;
+    prepare_incremental_climb(*climb, ciphertext.letters, ciphertext.n, units.shared.trigrams);
+    return climb;
+}
+
+// A unit: one climb at each of the 25 combinations with switch 2 at `second`, in one sweep
+// (round, motion, switch-1 position). Its result: "SCORE COMBINATION ALPHABET" of its best,
+// "none" when `stop` came first, "" for an input that does not read.
+std::string run_restart_unit(RestartUnits& units, const std::string& input, const std::atomic<bool>* stop) {
+    std::istringstream words(input);
+    int round = 0, motion = 0, switch1 = 0, second = 0;
+    if (!(words >> round >> motion >> switch1 >> second) || round < 0 || motion < 0 || motion >= MOTION_COUNT ||
+        switch1 < 0 || switch1 >= SWITCH_POSITIONS || second < 0 || second >= SWITCH_POSITIONS)
+        return "";
+    const SixesCandidate& candidate = units.shared.candidate;
+    const FullKey start = key_from_sixes_letters(candidate.sixes, candidate.position);
+    std::unique_ptr<IncrementalClimb> climb = take_climb(units);
+    SweepBest best;
+    for (int third = 0; third < SWITCH_POSITIONS; ++third) {
+        if (stop && stop->load()) break;
         SweepBest trial;
         trial.key = start;
-        trial.combination = c;
+        trial.combination = second * SWITCH_POSITIONS + third;
         MachineSettings& settings = trial.key.settings;
         settings.twenties_start[0] = switch1;
-        settings.twenties_start[1] = c / SWITCH_POSITIONS;
-        settings.twenties_start[2] = c % SWITCH_POSITIONS;
+        settings.twenties_start[1] = second;
+        settings.twenties_start[2] = third;
         settings.motion = stage_motion(motion);
         const std::uint64_t seed =
             (((static_cast<std::uint64_t>(round) * MOTION_COUNT + motion) * SWITCH_POSITIONS + switch1) *
                  COMBINATIONS_PER_SWEEP +
-             c);
+             trial.combination);
         shuffle_twenties(trial.key.alphabet, seed);
-        IncrementalClimb& climb = *climbs[static_cast<std::size_t>(w)];
-        set_incremental_settings(climb, settings);
-        trial.key.score = climb_to_top(climb, trial.key.alphabet, SIXES_LETTERS);
-        if (better(trial, bests[static_cast<std::size_t>(w)])) bests[static_cast<std::size_t>(w)] = trial;
-    });
+        set_incremental_settings(*climb, settings);
+        trial.key.score = climb_to_top(*climb, trial.key.alphabet, SIXES_LETTERS);
+        if (better(trial, best)) best = trial;
+    }
+    {
+        std::lock_guard<std::mutex> lock(units.mutex);
+        units.free_climbs.push_back(std::move(climb));
+    }
+    if (best.combination < 0) return "none";
+    return std::to_string(best.key.score) + " " + std::to_string(best.combination) + " " +
+           std::string(reinterpret_cast<const char*>(best.key.alphabet), ALPHABET_LETTERS);
+}
+
+// One sweep: a climb at each combination of switches 2 and 3, 25 combinations a unit.
+SweepBest sweep(const UnitDealer& dealer, const RunUnit& run, const std::string& context, const FullKey& start,
+                int round, int motion, int switch1) {
+    UnitBatch batch;
+    batch.kind = UnitKind::restart_sweep;
+    batch.context = context;
+    for (int second = 0; second < SWITCH_POSITIONS; ++second)
+        batch.inputs.push_back(std::to_string(round) + " " + std::to_string(motion) + " " + std::to_string(switch1) +
+                               " " + std::to_string(second));
+    std::vector<std::string> results;
+    dealer.deal(batch, run, results);
     SweepBest best;
-    for (const SweepBest& candidate : bests)
-        if (better(candidate, best)) best = candidate;
+    for (const std::string& result : results) {
+        std::istringstream words(result);
+        SweepBest found;
+        long score = 0;
+        std::string alphabet;
+        if (!(words >> score >> found.combination >> alphabet) || found.combination < 0 ||
+            found.combination >= COMBINATIONS_PER_SWEEP || !read_alphabet(alphabet, found.key.alphabet))
+            continue;
+        found.key.score = static_cast<std::int32_t>(score);
+        found.key.settings = start.settings;
+        found.key.settings.twenties_start[0] = switch1;
+        found.key.settings.twenties_start[1] = found.combination / SWITCH_POSITIONS;
+        found.key.settings.twenties_start[2] = found.combination % SWITCH_POSITIONS;
+        found.key.settings.motion = stage_motion(motion);
+        if (better(found, best)) best = found;
+    }
     return best;
 }
 
@@ -80,12 +150,12 @@ SweepBest sweep(const RestartSearch& search, const FullKey& start, int round, in
 
 FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter) {
     const Ciphertext& ciphertext = *search.ciphertext;
-    const int threads = thread_count(search.threads);
-    std::vector<std::unique_ptr<IncrementalClimb>> climbs;
-    for (int w = 0; w < threads; ++w) {
-        climbs.push_back(std::make_unique<IncrementalClimb>());
-        prepare_incremental_climb(*climbs.back(), ciphertext.letters, ciphertext.n, *search.trigrams);
-    }
+    const std::string context = twenties_context(ciphertext, *search.trigrams, search.candidate, search.switch1_from);
+    RestartUnits units;
+    read_twenties_context(context, units.shared);
+    const RunUnit run = [&units, &search](const std::string& input) { return run_restart_unit(units, input, search.stop); };
+    const UnitDealer local = local_unit_dealer(search.threads);
+    const UnitDealer& dealer = search.dealer ? *search.dealer : local;
     const FullKey start = key_from_sixes_letters(search.candidate.sixes, search.candidate.position);
     FullKey best = start;
     best.score = score_key(best, ciphertext, *search.trigrams);
@@ -106,7 +176,7 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
                     continue;
                 }
                 if (stop_requested(search)) return best;
-                const SweepBest found = sweep(search, start, round, motion, switch1, threads, climbs);
+                const SweepBest found = sweep(dealer, run, context, start, round, motion, switch1);
                 if (found.combination >= 0 && found.key.score > best.score) best = found.key;
                 if (stop_requested(search)) return best;  // a sweep cut short does not count as done
                 ++done;
@@ -123,6 +193,13 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
         }
     }
     return best;
+}
+
+
+RunUnit restart_unit_runner(const std::string& context) {
+    auto units = std::make_shared<RestartUnits>();
+    if (!read_twenties_context(context, units->shared)) return RunUnit();
+    return [units](const std::string& input) { return run_restart_unit(*units, input, nullptr); };
 }
 
 }  // namespace purple

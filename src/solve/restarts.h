@@ -12,6 +12,7 @@
 #include "attacks/intake.h"
 #include "solve/key.h"
 #include "engine/reporter.h"
+#include "engine/unit_dealer.h"
 #include "solve/candidate.h"
 #include "stats/ngram.h"
 
@@ -24,6 +25,7 @@ struct RestartSearch {
     int switch1_from = 1;             // first start position of twenties switch 1 (1-based)
     int rounds = 16;                  // climbs per combination and motion, at most
     int threads = 0;                  // 0: one per core
+    const UnitDealer* dealer = nullptr;  // where the sweeps' units run (null: on `threads` here)
     std::int32_t good_enough = 0;     // a key scoring this ends the search
     const std::atomic<bool>* stop = nullptr;
     int progress_seconds = 10;
@@ -40,5 +42,8 @@ struct RestartSearch {
 // `progress_seconds`. Returns the best key found, with its score; deterministic for any
 // number of threads.
 FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter);
+
+// The runner of the search's units in a process that did not deal them.
+RunUnit restart_unit_runner(const std::string& context);
 
 }  // namespace purple

@@ -190,6 +190,7 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     search.candidate = candidate;
     search.switch1_from = settings.switch1_from;
     search.threads = settings.threads;
+    search.dealer = settings.dealer;
     search.good_enough = search_goal(state.score_per_group, state.ciphertext->n);
     search.stop = &stop;
     search.progress_seconds = settings.progress_seconds;

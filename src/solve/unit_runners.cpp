@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "solve/restarts.h"
 #include "solve/twenties_units.h"
 
 namespace purple {
@@ -13,6 +14,7 @@ RunUnit unit_runner(UnitKind kind, const std::string& context) {
             if (!read_twenties_context(context, *units)) return RunUnit();
             return [units](const std::string& input) { return run_twenties_unit(*units, input, nullptr); };
         }
+        case UnitKind::restart_sweep: return restart_unit_runner(context);
     }
     return RunUnit();
 }
