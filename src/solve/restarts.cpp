@@ -30,6 +30,12 @@ void shuffle_twenties(std::uint8_t* alphabet, std::uint64_t seed) {
     }
 }
 
+// The seed of a chain's rotations, from its combination's seed.
+std::uint64_t chain_seed_of(std::uint64_t seed) {
+    std::uint64_t state = seed ^ 0x5bd1e995;
+    return next_fixed_value(state);
+}
+
 // The best of one sweep; among equal scores the earliest combination, so that the result does
 // not depend on how the combinations were shared out.
 struct SweepBest {
@@ -67,7 +73,7 @@ SweepBest sweep(const RestartSearch& search, const FullKey& start, int round, in
         shuffle_twenties(trial.key.alphabet, seed);
         IncrementalClimb& climb = *climbs[static_cast<std::size_t>(w)];
         set_incremental_settings(climb, settings);
-        trial.key.score = climb_to_top(climb, trial.key.alphabet, SIXES_LETTERS);
+        trial.key.score = chain_climb(climb, trial.key.alphabet, chain_seed_of(seed), search.chain);
         if (better(trial, bests[static_cast<std::size_t>(w)])) bests[static_cast<std::size_t>(w)] = trial;
     });
     SweepBest best;
@@ -77,6 +83,11 @@ SweepBest sweep(const RestartSearch& search, const FullKey& start, int round, in
 }
 
 }  // namespace
+
+void fit_restart_search(RestartSearch& search, int n) {
+    search.chain = chain_limits_for(n);
+    if (search.chain.passes > 0) search.rounds = CHAIN_ROUNDS;
+}
 
 FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter) {
     const Ciphertext& ciphertext = *search.ciphertext;

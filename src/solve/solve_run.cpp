@@ -129,6 +129,7 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, co
     search.switch1_from = settings.switch1_from;
     search.threads = settings.threads;
     search.good_enough = search_goal(state.score_per_group, state.ciphertext->n);
+    fit_restart_search(search, state.ciphertext->n);
     search.stop = &stop;
     search.progress_seconds = settings.progress_seconds;
     FullKey key = run_restart_search(search, reporter);
