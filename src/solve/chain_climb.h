@@ -4,7 +4,7 @@
 // local tops. A chain goes on from the top a climb stops at: three of the twenty letters
 // rotated at random, one more pass from there, and so on, the best arrangement seen kept. At
 // the right combination a chain of up to 200 passes reaches the key in about 1 try of 4 at
-// worst and 2 of 3 typically (measured at 200 and 300 letters), for the cost of about 16 climbs.
+// worst and 2 of 3 typically (measured at 200 and 300 letters), for the cost of about 20 climbs.
 #pragma once
 
 #include <cstdint>

@@ -32,7 +32,8 @@ struct RestartSearch {
 };
 
 // Fits the search to a message of n letters: below CHAIN_MESSAGE_LETTERS every climb goes on
-// as a chain, in CHAIN_ROUNDS rounds (a round then costs about what 16 single climbs cost).
+// as a chain, in CHAIN_ROUNDS rounds (a round then costs about what 20 rounds of single
+// climbs cost).
 void fit_restart_search(RestartSearch& search, int n);
 
 // Runs the rounds in turn; within a round, switch-1 positions in increasing order and the six
