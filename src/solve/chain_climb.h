@@ -3,7 +3,7 @@
 // at best, and often in only 1 of 50 to 200: the weights of so few letter triples leave many
 // local tops. A chain goes on from the top a climb stops at: three of the twenty letters
 // rotated at random, one more pass from there, and so on, the best arrangement seen kept. At
-// the right combination a chain of up to 200 passes reaches the key in about 1 try of 4 at
+// the right combination a chain of up to 200 passes reaches the key in about 1 try of 3 at
 // worst and 2 of 3 typically (measured at 200 and 300 letters), for the cost of about 20 climbs.
 #pragma once
 
