@@ -35,6 +35,12 @@ void shuffle_twenties(std::uint8_t* alphabet, std::uint64_t seed) {
     }
 }
 
+// The seed of a chain's rotations, from its combination's seed.
+std::uint64_t chain_seed_of(std::uint64_t seed) {
+    std::uint64_t state = seed ^ 0x5bd1e995;
+    return next_fixed_value(state);
+}
+
 // The best of one sweep; among equal scores the earliest combination, so that the result does
 // not depend on how the combinations were shared out.
 struct SweepBest {
@@ -74,14 +80,16 @@ std::unique_ptr<IncrementalClimb> take_climb(RestartUnits& units) {
     return climb;
 }
 
-// A unit: one climb at each of the 25 combinations with switch 2 at `second`, in one sweep
-// (round, motion, switch-1 position). Its result: "SCORE COMBINATION ALPHABET" of its best,
+// A unit: one climb (a chain, when its limits allow one) at each of the 25 combinations with
+// switch 2 at `second`, in one sweep (round, motion, switch-1 position). Its result: "SCORE COMBINATION ALPHABET" of its best,
 // "none" when `stop` came first, "" for an input that does not read.
 std::string run_restart_unit(RestartUnits& units, const std::string& input, const std::atomic<bool>* stop) {
     std::istringstream words(input);
     int round = 0, motion = 0, switch1 = 0, second = 0;
-    if (!(words >> round >> motion >> switch1 >> second) || round < 0 || motion < 0 || motion >= MOTION_COUNT ||
-        switch1 < 0 || switch1 >= SWITCH_POSITIONS || second < 0 || second >= SWITCH_POSITIONS)
+    ChainLimits chain;
+    if (!(words >> round >> motion >> switch1 >> second >> chain.passes >> chain.stale) || round < 0 || motion < 0 ||
+        motion >= MOTION_COUNT || switch1 < 0 || switch1 >= SWITCH_POSITIONS || second < 0 ||
+        second >= SWITCH_POSITIONS || chain.passes < 0 || chain.stale < 0)
         return "";
     const SixesCandidate& candidate = units.shared.candidate;
     const FullKey start = key_from_sixes_letters(candidate.sixes, candidate.position);
@@ -103,7 +111,7 @@ std::string run_restart_unit(RestartUnits& units, const std::string& input, cons
              trial.combination);
         shuffle_twenties(trial.key.alphabet, seed);
         set_incremental_settings(*climb, settings);
-        trial.key.score = climb_to_top(*climb, trial.key.alphabet, SIXES_LETTERS);
+        trial.key.score = chain_climb(*climb, trial.key.alphabet, chain_seed_of(seed), chain);
         if (better(trial, best)) best = trial;
     }
     {
@@ -116,14 +124,15 @@ std::string run_restart_unit(RestartUnits& units, const std::string& input, cons
 }
 
 // One sweep: a climb at each combination of switches 2 and 3, 25 combinations a unit.
-SweepBest sweep(const UnitDealer& dealer, const RunUnit& run, const std::string& context, const FullKey& start,
-                int round, int motion, int switch1) {
+SweepBest sweep(const RestartSearch& search, const UnitDealer& dealer, const RunUnit& run, const std::string& context,
+                const FullKey& start, int round, int motion, int switch1) {
     UnitBatch batch;
     batch.kind = UnitKind::restart_sweep;
     batch.context = context;
     for (int second = 0; second < SWITCH_POSITIONS; ++second)
         batch.inputs.push_back(std::to_string(round) + " " + std::to_string(motion) + " " + std::to_string(switch1) +
-                               " " + std::to_string(second));
+                               " " + std::to_string(second) + " " + std::to_string(search.chain.passes) + " " +
+                               std::to_string(search.chain.stale));
     std::vector<std::string> results;
     dealer.deal(batch, run, results);
     SweepBest best;
@@ -147,6 +156,11 @@ SweepBest sweep(const UnitDealer& dealer, const RunUnit& run, const std::string&
 }
 
 }  // namespace
+
+void fit_restart_search(RestartSearch& search, int n) {
+    search.chain = chain_limits_for(n);
+    if (search.chain.passes > 0) search.rounds = CHAIN_ROUNDS;
+}
 
 FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter) {
     const Ciphertext& ciphertext = *search.ciphertext;
@@ -176,7 +190,7 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
                     continue;
                 }
                 if (stop_requested(search)) return best;
-                const SweepBest found = sweep(dealer, run, context, start, round, motion, switch1);
+                const SweepBest found = sweep(search, dealer, run, context, start, round, motion, switch1);
                 if (found.combination >= 0 && found.key.score > best.score) best = found.key;
                 if (stop_requested(search)) return best;  // a sweep cut short does not count as done
                 ++done;

@@ -2,7 +2,8 @@
 // when the twenties attack's records do not lead to readable text. The attack starts every
 // combination from the same letters and changes only three of them between climbs, so at the
 // right combination it can stay caught below the key. Here every combination gets climbs from
-// letters in a fresh random order, each climb repeated until it stops improving.
+// letters in a fresh random order, each climb repeated until it stops improving; on a short
+// message each climb then goes on as a chain (chain_climb.h).
 #pragma once
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "engine/reporter.h"
 #include "engine/unit_dealer.h"
 #include "solve/candidate.h"
+#include "solve/chain_climb.h"
 #include "stats/ngram.h"
 
 namespace purple {
@@ -24,6 +26,7 @@ struct RestartSearch {
     SixesCandidate candidate;
     int switch1_from = 1;             // first start position of twenties switch 1 (1-based)
     int rounds = 16;                  // climbs per combination and motion, at most
+    ChainLimits chain;                // each climb continued as a chain (chain_climb.h); none by default
     int threads = 0;                  // 0: one per core
     const UnitDealer* dealer = nullptr;  // where the sweeps' units run (null: on `threads` here)
     std::int32_t good_enough = 0;     // a key scoring this ends the search
@@ -35,6 +38,11 @@ struct RestartSearch {
     // Called after every whole sweep with the sweeps done and the best key so far.
     std::function<void(int sweeps, const FullKey& best)> sweep_done;
 };
+
+// Fits the search to a message of n letters: below CHAIN_MESSAGE_LETTERS every climb goes on
+// as a chain, in CHAIN_ROUNDS rounds (a round then costs about what 20 rounds of single
+// climbs cost).
+void fit_restart_search(RestartSearch& search, int n);
 
 // Runs the rounds in turn; within a round, switch-1 positions in increasing order and the six
 // motions for each. Ends after the sweep (one switch-1 position, one motion) in which a key

@@ -192,6 +192,7 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     search.threads = settings.threads;
     search.dealer = settings.dealer;
     search.good_enough = search_goal(state.score_per_group, state.ciphertext->n);
+    fit_restart_search(search, state.ciphertext->n);
     search.stop = &stop;
     search.progress_seconds = settings.progress_seconds;
     Checkpoint& checkpoint = state.checkpoint;

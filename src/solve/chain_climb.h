@@ -1,0 +1,39 @@
+// Chains of climbs for short messages. On a few hundred letters a climb of the twenties letters
+// from a random order reaches the key at the right combination of start positions in 1 try of 5
+// at best, and often in only 1 of 50 to 200: the weights of so few letter triples leave many
+// local tops. A chain goes on from the top a climb stops at: three of the twenty letters
+// rotated at random, one more pass from there, and so on, the best arrangement seen kept. At
+// the right combination a chain of up to 200 passes reaches the key in about 1 try of 3 at
+// worst and 2 of 3 typically (measured at 200 and 300 letters), for the cost of about 20 climbs.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/climb_state.h"
+
+namespace purple {
+
+// Messages shorter than this get chains in the restart search (see fit_restart_search).
+constexpr int CHAIN_MESSAGE_LETTERS = 400;
+// Rounds of the restart search with chains: at the right combination one round reaches the key
+// 2 times in 3 typically, two rounds 9 in 10.
+constexpr int CHAIN_ROUNDS = 2;
+
+struct ChainLimits {
+    int passes = 0;  // passes after the first climb, at most; 0: no chain (a single climb)
+    int stale = 0;   // passes in a row without a new best that end the chain
+};
+
+// Climbs the twenties places (6-25) of `alphabet` (26 codes 'A'..'Z', sixes letters at 0-5,
+// not moved) to the top under the climb's step table, then goes on with up to limits.passes
+// passes, each after a random rotation of three twenties letters (drawn from `seed` alone).
+// Leaves the best arrangement seen, climbed to its top, in `alphabet` and returns its score:
+// never less than the first climb's.
+std::int32_t chain_climb(IncrementalClimb& climb, std::uint8_t* alphabet, std::uint64_t seed,
+                         const ChainLimits& limits);
+
+// The chain limits for the restart search of a message of n letters: none from
+// CHAIN_MESSAGE_LETTERS on, where single climbs find keys often enough and cost less.
+ChainLimits chain_limits_for(int n);
+
+}  // namespace purple
