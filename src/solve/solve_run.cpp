@@ -193,6 +193,14 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     search.dealer = settings.dealer;
     search.good_enough = search_goal(state.score_per_group, state.ciphertext->n);
     fit_restart_search(search, state.ciphertext->n);
+    if (search.chain.passes > 0)
+        say(reporter,
+            "%d letters, under %d: each climb goes on as a chain of up to %d passes, %d rounds (on short messages "
+            "single climbs seldom reach the key)\n",
+            static_cast<int>(state.ciphertext->n), CHAIN_MESSAGE_LETTERS, search.chain.passes, search.rounds);
+    else
+        say(reporter, "%d letters: single climbs, up to %d rounds\n", static_cast<int>(state.ciphertext->n),
+            search.rounds);
     search.stop = &stop;
     search.progress_seconds = settings.progress_seconds;
     Checkpoint& checkpoint = state.checkpoint;
