@@ -88,20 +88,20 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
     if (!std::getline(lines, line) || line != FIRST_LINE) return error = "not a purple-solve checkpoint", false;
     error = "damaged checkpoint";
     if (!read_named_line(lines, "directory", checkpoint.directory) ||
-        !read_named_line(lines, "cipher_path", checkpoint.cipher_path) ||
-        !read_named_line(lines, "source_path", checkpoint.source_path) ||
-        !read_named_line(lines, "output_folder", checkpoint.output_folder) || !std::getline(lines, line))
+        !read_named_line(lines, "cipher_path", checkpoint.solve.cipher_path) ||
+        !read_named_line(lines, "source_path", checkpoint.solve.source_path) ||
+        !read_named_line(lines, "output_folder", checkpoint.solve.output_folder) || !std::getline(lines, line))
         return false;
     std::istringstream options(line);
     std::string word, fingerprint;
     int json = 0, exhaustive = 0;
-    if (!(options >> word >> checkpoint.switch1_from >> checkpoint.candidates_wanted >> json >> exhaustive) ||
-        word != "options" || checkpoint.switch1_from < 1 || checkpoint.switch1_from > SWITCH_POSITIONS ||
-        checkpoint.candidates_wanted < 1 || checkpoint.candidates_wanted > 10 || json < 0 || json > 1 ||
+    if (!(options >> word >> checkpoint.solve.switch1_from >> checkpoint.solve.candidates >> json >> exhaustive) ||
+        word != "options" || checkpoint.solve.switch1_from < 1 || checkpoint.solve.switch1_from > SWITCH_POSITIONS ||
+        checkpoint.solve.candidates < 1 || checkpoint.solve.candidates > 10 || json < 0 || json > 1 ||
         exhaustive < 0 || exhaustive > 1)
         return false;
-    checkpoint.json = json;
-    checkpoint.exhaustive = exhaustive;
+    checkpoint.solve.json = json;
+    checkpoint.solve.exhaustive = exhaustive;
     if (!read_named_line(lines, "fingerprint", fingerprint) || fingerprint.size() != 16 ||
         fingerprint.find_first_not_of("0123456789abcdef") != std::string::npos)
         return false;
@@ -109,7 +109,7 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
     int count = 0;
     if (!std::getline(lines, line)) return false;
     std::istringstream counted(line);
-    if (!(counted >> word >> count) || word != "candidates" || count < 0 || count > checkpoint.candidates_wanted)
+    if (!(counted >> word >> count) || word != "candidates" || count < 0 || count > checkpoint.solve.candidates)
         return false;
     for (int k = 0; k < count; ++k) {
         SixesCandidate candidate;
@@ -130,7 +130,7 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
             return false;
         if (step == "twenties") {
             checkpoint.step = CandidateStep::twenties;
-            const int per_motion = stage_combinations(checkpoint.switch1_from);
+            const int per_motion = stage_combinations(checkpoint.solve.switch1_from);
             for (int m = 0; m < MOTION_COUNT; ++m) {
                 int index = -1;
                 if (!std::getline(lines, line)) return false;
@@ -157,11 +157,10 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
 
 }  // namespace
 
-bool solve_fingerprint(const std::string& cipher_path, const std::string& source_path, int switch1_from,
-                       int candidates, bool exhaustive, std::uint64_t& fingerprint) {
+bool solve_fingerprint(const SolveSettings& solve, std::uint64_t& fingerprint) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
-    if (!mix_file(hash, cipher_path) || !mix_file(hash, source_path)) return false;
-    const int options[] = {switch1_from, candidates, exhaustive ? 1 : 0};
+    if (!mix_file(hash, solve.cipher_path) || !mix_file(hash, solve.source_path)) return false;
+    const int options[] = {solve.switch1_from, solve.candidates, solve.exhaustive ? 1 : 0};
     mix_bytes(hash, options, sizeof options);
     fingerprint = hash;
     return true;
@@ -171,10 +170,10 @@ std::string checkpoint_text(const Checkpoint& checkpoint) {
     char fingerprint[17];
     std::snprintf(fingerprint, sizeof fingerprint, "%016" PRIx64, checkpoint.fingerprint);
     std::string text = std::string(FIRST_LINE) + "\n";
-    text += "directory " + checkpoint.directory + "\ncipher_path " + checkpoint.cipher_path + "\nsource_path " +
-            checkpoint.source_path + "\noutput_folder " + checkpoint.output_folder + "\n";
-    text += "options " + std::to_string(checkpoint.switch1_from) + " " + std::to_string(checkpoint.candidates_wanted) +
-            " " + std::to_string(checkpoint.json) + " " + std::to_string(checkpoint.exhaustive) + "\n";
+    text += "directory " + checkpoint.directory + "\ncipher_path " + checkpoint.solve.cipher_path + "\nsource_path " +
+            checkpoint.solve.source_path + "\noutput_folder " + checkpoint.solve.output_folder + "\n";
+    text += "options " + std::to_string(checkpoint.solve.switch1_from) + " " + std::to_string(checkpoint.solve.candidates) +
+            " " + std::to_string(checkpoint.solve.json) + " " + std::to_string(checkpoint.solve.exhaustive) + "\n";
     text += std::string("fingerprint ") + fingerprint + "\n";
     text += "candidates " + std::to_string(checkpoint.candidates.size()) + "\n";
     for (const SixesCandidate& candidate : checkpoint.candidates)
@@ -200,8 +199,8 @@ bool read_checkpoint_text(const std::string& text, Checkpoint& checkpoint, std::
 }
 
 bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint) {
-    for (const std::string* path : {&checkpoint.directory, &checkpoint.cipher_path, &checkpoint.source_path,
-                                    &checkpoint.output_folder})
+    for (const std::string* path : {&checkpoint.directory, &checkpoint.solve.cipher_path, &checkpoint.solve.source_path,
+                                    &checkpoint.solve.output_folder})
         if (path->find('\n') != std::string::npos) return false;
     const fs::path target = fs::path(folder.empty() ? "." : folder) / CHECKPOINT_FILE;
     const std::string temporary = target.string() + "." + std::to_string(getpid()) + ".tmp";

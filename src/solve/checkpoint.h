@@ -13,6 +13,7 @@
 #include "solve/candidate.h"
 #include "solve/key.h"
 #include "solve/motions.h"
+#include "solve/solve_settings.h"
 #include "solve/twenties_stage.h"
 
 namespace purple {
@@ -26,16 +27,11 @@ enum class CandidateStep {
 };
 
 struct Checkpoint {
-    // The solve: the working folder its paths are relative to, its inputs and options, and a
-    // fingerprint of the inputs' contents with those options.
+    // The solve: the working folder its paths are relative to, its inputs and the options that
+    // decide its files (paths, switch1_from, candidates, json, exhaustive; the rest is not
+    // kept), and a fingerprint of the inputs' contents with those options.
     std::string directory;
-    std::string cipher_path;
-    std::string source_path;
-    std::string output_folder;
-    int switch1_from = 1;
-    int candidates_wanted = 3;
-    bool json = false;
-    bool exhaustive = false;
+    SolveSettings solve;
     std::uint64_t fingerprint = 0;
 
     std::vector<SixesCandidate> candidates;  // empty: the sixes stage is not done
@@ -49,8 +45,7 @@ struct Checkpoint {
 
 // A fingerprint of the bytes of the cipher file and the statistics source with the options
 // that decide the result. False when a file cannot be read.
-bool solve_fingerprint(const std::string& cipher_path, const std::string& source_path, int switch1_from,
-                       int candidates, bool exhaustive, std::uint64_t& fingerprint);
+bool solve_fingerprint(const SolveSettings& solve, std::uint64_t& fingerprint);
 
 // The checkpoint as text, and back. read_checkpoint_text is false with a one-line reason in
 // `error` for anything but a whole, consistent checkpoint.

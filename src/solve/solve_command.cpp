@@ -28,19 +28,12 @@ int resume_solve(const SolveSettings& given, const SolveStop& halt, const Report
         say(reporter, "--resume: cannot enter %s, the folder the solve ran in\n", checkpoint.directory.c_str());
         return 1;
     }
-    SolveSettings settings = given;
-    settings.resume_folder.clear();
-    settings.cipher_path = checkpoint.cipher_path;
-    settings.source_path = checkpoint.source_path;
-    settings.output_folder = checkpoint.output_folder;
-    settings.switch1_from = checkpoint.switch1_from;
-    settings.candidates = checkpoint.candidates_wanted;
-    settings.json = checkpoint.json;
-    settings.exhaustive = checkpoint.exhaustive;
+    SolveSettings settings = checkpoint.solve;
+    settings.threads = given.threads;
+    settings.time_limit_seconds = given.time_limit_seconds;
+    settings.dealer = given.dealer;
     std::uint64_t fingerprint = 0;
-    if (!solve_fingerprint(settings.cipher_path, settings.source_path, settings.switch1_from, settings.candidates,
-                           settings.exhaustive, fingerprint) ||
-        fingerprint != checkpoint.fingerprint) {
+    if (!solve_fingerprint(settings, fingerprint) || fingerprint != checkpoint.fingerprint) {
         say(reporter,
             "--resume: the checkpoint in %s belongs to other inputs: %s or %s is not what the solve began with\n",
             given.resume_folder.c_str(), settings.cipher_path.c_str(), settings.source_path.c_str());

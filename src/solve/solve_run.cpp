@@ -92,19 +92,11 @@ void save_checkpoint(SolveState& state, bool at_once) {
 
 // The checkpoint's record of the solve itself, or false when its inputs cannot be read.
 bool begin_checkpoint(SolveState& state) {
-    const SolveSettings& settings = *state.settings;
     Checkpoint& checkpoint = state.checkpoint;
     std::error_code error;
     checkpoint.directory = fs::current_path(error).string();
-    checkpoint.cipher_path = settings.cipher_path;
-    checkpoint.source_path = settings.source_path;
-    checkpoint.output_folder = settings.output_folder;
-    checkpoint.switch1_from = settings.switch1_from;
-    checkpoint.candidates_wanted = settings.candidates;
-    checkpoint.json = settings.json;
-    checkpoint.exhaustive = settings.exhaustive;
-    return !error && solve_fingerprint(settings.cipher_path, settings.source_path, settings.switch1_from,
-                                       settings.candidates, settings.exhaustive, checkpoint.fingerprint);
+    checkpoint.solve = *state.settings;
+    return !error && solve_fingerprint(checkpoint.solve, checkpoint.fingerprint);
 }
 
 bool stopped(const std::atomic<bool>& stop) {

@@ -9,29 +9,12 @@
 #include "engine/unit_dealer.h"
 #include "solve/checkpoint.h"
 #include "solve/key.h"
+#include "solve/solve_settings.h"
 #include "solve/solve_stop.h"
 
 namespace purple {
 
 constexpr int SOLVE_STOPPED_STATUS = 130;
-
-struct SolveSettings {
-    std::string cipher_path;
-    std::string source_path;
-    std::string output_folder;  // empty: the cipher file's folder
-    int threads = 0;            // 0: one per core
-    int switch1_from = 1;       // first start position of twenties switch 1 searched
-    int candidates = 3;         // sixes candidates kept for the twenties stage
-    int progress_seconds = 10;
-    bool json = false;          // also write the solution as JSON
-    int time_limit_seconds = 0; // 0: none; then the solve ends with its best key so far
-    bool exhaustive = false;
-    std::string resume_folder;  // --resume: the folder whose checkpoint the solve goes on from
-    bool checkpoints = true;    // keep a checkpoint in the output folder while the solve runs
-    const UnitDealer* dealer = nullptr;  // where the heavy stages' units run (null: on `threads` here)    // every motion sweeps every combination, even after a key reads
-    std::string traffic_path;   // a day's traffic instead of -i
-    std::string crib;           // TEXT@POS or TEXT@? for the one message of -i
-};
 
 // Where the solve writes. Report names start with the cipher file's name cut at its first '.'.
 struct SolvePaths {

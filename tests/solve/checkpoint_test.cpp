@@ -23,7 +23,7 @@ TEST(CheckpointTest, ReadsBackWhatItWrote) {
         ASSERT_TRUE(read_checkpoint_text(text, checkpoint, error)) << name << ": " << error;
         EXPECT_EQ(checkpoint_text(checkpoint), text) << name;
         EXPECT_EQ(checkpoint.candidates.size(), 3u);
-        EXPECT_EQ(checkpoint.output_folder, "part2");
+        EXPECT_EQ(checkpoint.solve.output_folder, "part2");
     }
     Checkpoint twenties;
     std::string error;
@@ -71,9 +71,15 @@ TEST(CheckpointTest, FingerprintFollowsTheInputsAndOptions) {
     write_file(folder / "b.txt", "ABCDEFGHIK\n");
     write_file(folder / "source.txt", "some english text\n");
     const auto print = [&](const char* cipher, int switch1_from, int candidates, bool exhaustive) {
+        SolveSettings solve;
+        solve.cipher_path = (folder / cipher).string();
+        solve.source_path = (folder / "source.txt").string();
+        solve.switch1_from = switch1_from;
+        solve.candidates = candidates;
+        solve.exhaustive = exhaustive;
+        solve.threads = 7;  // not part of what decides the files
         std::uint64_t fingerprint = 0;
-        EXPECT_TRUE(solve_fingerprint((folder / cipher).string(), (folder / "source.txt").string(), switch1_from,
-                                      candidates, exhaustive, fingerprint));
+        EXPECT_TRUE(solve_fingerprint(solve, fingerprint)) << cipher;
         return fingerprint;
     };
     const std::uint64_t base = print("a.txt", 1, 3, false);
@@ -82,9 +88,11 @@ TEST(CheckpointTest, FingerprintFollowsTheInputsAndOptions) {
     EXPECT_NE(print("a.txt", 25, 3, false), base);
     EXPECT_NE(print("a.txt", 1, 2, false), base);
     EXPECT_NE(print("a.txt", 1, 3, true), base);
-    std::uint64_t unread = 0;
-    EXPECT_FALSE(solve_fingerprint((folder / "nosuch.txt").string(), (folder / "source.txt").string(), 1, 3, false,
-                                   unread));
+    SolveSettings unread;
+    unread.cipher_path = (folder / "nosuch.txt").string();
+    unread.source_path = (folder / "source.txt").string();
+    std::uint64_t fingerprint = 0;
+    EXPECT_FALSE(solve_fingerprint(unread, fingerprint));
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// What a purple-solve run is asked to do: its inputs, its options, and where its heavy stages'
+// units run.
+#pragma once
+
+#include <string>
+
+#include "engine/unit_dealer.h"
+
+namespace purple {
+
+struct SolveSettings {
+    std::string cipher_path;
+    std::string source_path;
+    std::string output_folder;    // empty: the cipher file's folder
+    int threads = 0;              // 0: one per core
+    int switch1_from = 1;         // first start position of twenties switch 1 searched
+    int candidates = 3;           // sixes candidates kept for the twenties stage
+    int progress_seconds = 10;
+    bool json = false;            // also write the solution as JSON
+    int time_limit_seconds = 0;   // 0: none; else the solve ends with its best key so far
+    bool exhaustive = false;      // every motion sweeps every combination, even after a key reads
+    std::string resume_folder;    // --resume: the folder whose checkpoint the solve goes on from
+    bool checkpoints = true;      // keep a checkpoint in the output folder while the solve runs
+    const UnitDealer* dealer = nullptr;  // where the heavy stages' units run (null: on `threads` here)
+    std::string traffic_path;     // a day's traffic instead of -i
+    std::string crib;             // TEXT@POS or TEXT@? for the one message of -i
+};
+
+}  // namespace purple
