@@ -7,6 +7,7 @@
 #include "attacks/intake.h"
 #include "attacks/statistics.h"
 #include "machine/step_table.h"
+#include "solve/crib_search.h"
 #include "solve/key.h"
 #include "solve/output_files.h"
 #include "solve/plugboard.h"
@@ -110,8 +111,50 @@ int letters_of(const PlugboardClimb& climb) {
     return letters;
 }
 
-// The first plugboard: from the messages whose settings are given, or else from the longest
-// message solved alone.
+// The first plugboard from the longest crib at a known place (crib_search.h), when its key reads
+// as text.
+bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+    DayMessage* chosen = nullptr;
+    const Crib* crib = nullptr;
+    for (DayMessage& message : state.messages) {
+        for (const Crib& candidate : message.known->cribs) {
+            if (!crib_search_applies(candidate, static_cast<int>(message.searched.size()))) continue;
+            if (!crib || candidate.text.size() > crib->text.size()) chosen = &message, crib = &candidate;
+        }
+    }
+    if (!crib) return false;
+    say(reporter, "\n== key from the crib %s@%d of %s ==\n", crib->text.c_str(), crib->position,
+        chosen->known->cipher_path.c_str());
+    CribSearch search;
+    search.cipher = &chosen->searched;
+    search.crib = *crib;
+    search.known = chosen->known;
+    search.switch1_from = state.settings->switch1_from - 1;
+    search.source = &state.source;
+    search.trigrams = &state.trigrams;
+    search.threads = state.settings->threads;
+    search.stop = &stop;
+    search.reporter = &reporter;
+    const CribOutcome outcome = search_crib(search);
+    const int n = static_cast<int>(chosen->searched.size());
+    if (outcome.keys.empty() || (!stopped(stop) && judge_score(outcome.keys.front().score, n, state.score_per_group) !=
+                                                       SolveStatus::solved)) {
+        const std::string best =
+            outcome.keys.empty() ? "" : " (best score " + std::to_string(outcome.keys.front().score) + ")";
+        say(reporter, "no key from the crib reads as text%s\n", best.c_str());
+        return false;
+    }
+    const FullKey& key = outcome.keys.front();
+    std::memcpy(state.plugboard, key.alphabet, ALPHABET_LETTERS);
+    chosen->settings = key.settings;
+    chosen->has_settings = true;
+    say(reporter, "%s: %s (score %ld)\n", chosen->known->cipher_path.c_str(), key_arguments(key).c_str(),
+        static_cast<long>(key.score));
+    return true;
+}
+
+// The first plugboard: from the messages whose settings are given, or else from a crib at a
+// known place, or else from the longest message solved alone.
 bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
     PlugboardClimb climb;
     for (const DayMessage& message : state.messages)
@@ -132,6 +175,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
             static_cast<long>(score));
         return true;
     }
+    if (plugboard_from_crib(state, stop, reporter)) return true;
     std::size_t longest = 0;
     for (std::size_t k = 1; k < state.messages.size(); ++k)
         if (state.messages[k].letters.size() > state.messages[longest].letters.size()) longest = k;
