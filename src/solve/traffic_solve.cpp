@@ -135,6 +135,7 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
     search.threads = state.settings->threads;
     search.stop = &stop;
     search.reporter = &reporter;
+    search.progress_seconds = state.settings->progress_seconds;
     const CribOutcome outcome = search_crib(search);
     const int n = static_cast<int>(chosen->searched.size());
     if (outcome.keys.empty() || (!stopped(stop) && judge_score(outcome.keys.front().score, n, state.score_per_group) !=
