@@ -12,11 +12,13 @@
 //    the ciphertext first), are placed in turn on every place the crib allows; after each,
 //    the best CRIB_BEAM placements by the same measure are kept.
 // 3. Keys: the complete alphabets are scored with trigrams over the whole text; the best
-//    CRIB_CLIMBS are climbed over every exchange and sixes order, then refined as whole keys;
-//    a key whose decipherment contradicts the crib is dropped.
+//    CRIB_CLIMBS are climbed over every exchange and sixes order, then refined as whole keys
+//    (the best alone first: when it scores `good_enough`, the others are not climbed); a
+//    climbed key whose decipherment contradicts the crib is left as it was before the climb.
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +47,7 @@ struct CribSearch {
     const std::atomic<bool>* stop = nullptr;
     const Reporter* reporter = nullptr;  // a line per stage, when given, and progress lines
     int progress_seconds = 10;
+    std::int32_t good_enough = INT32_MAX;  // a climbed key scoring this ends the climbs
     int beam = CRIB_BEAM;
     int climbs = CRIB_CLIMBS;
 };

@@ -136,8 +136,9 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
     search.stop = &stop;
     search.reporter = &reporter;
     search.progress_seconds = state.settings->progress_seconds;
-    const CribOutcome outcome = search_crib(search);
     const int n = static_cast<int>(chosen->searched.size());
+    search.good_enough = solved_score(state.score_per_group, n);
+    const CribOutcome outcome = search_crib(search);
     if (outcome.keys.empty() || (!stopped(stop) && judge_score(outcome.keys.front().score, n, state.score_per_group) !=
                                                        SolveStatus::solved)) {
         const std::string best =

@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
         search.source = &source;
         search.trigrams = &trigrams;
         search.threads = 1;
+        search.good_enough = solved_score(per_group, static_cast<int>(cipher.size()));
         if (std::getenv("CRIB_BEAM")) search.beam = std::atoi(std::getenv("CRIB_BEAM"));
         if (std::getenv("CRIB_CLIMBS")) search.climbs = std::atoi(std::getenv("CRIB_CLIMBS"));
         const auto search_began = std::chrono::steady_clock::now();
