@@ -15,6 +15,9 @@
 //    CRIB_CLIMBS are climbed over every exchange and sixes order, then refined as whole keys
 //    (the best alone first: when it scores `good_enough`, the others are not climbed); a
 //    climbed key whose decipherment contradicts the crib is left as it was before the climb.
+// 4. When no key reaches `good_enough`, stages 2 and 3 run again keeping CRIB_WIDE_BEAM
+//    placements: a short crib places few letters, and the measure then ranks the key's
+//    placement lower.
 #pragma once
 
 #include <atomic>
@@ -32,6 +35,7 @@
 namespace purple {
 
 constexpr int CRIB_BEAM = 20000;       // placements kept after the menu and after each extension
+constexpr int CRIB_WIDE_BEAM = 100000;  // ... in the second pass, when no key of the first reaches the bar
 constexpr int CRIB_CLIMBS = 4;         // complete keys climbed as whole keys
 constexpr int CRIB_MENU_LIMIT = 4096;  // placements of one setting taken from the menu, at most
 constexpr int CRIB_WINDOW_LETTERS = 400;  // letters around the crib that judge a placement
@@ -49,6 +53,7 @@ struct CribSearch {
     int progress_seconds = 10;
     std::int32_t good_enough = INT32_MAX;  // a climbed key scoring this ends the climbs
     int beam = CRIB_BEAM;
+    int wide_beam = CRIB_WIDE_BEAM;
     int climbs = CRIB_CLIMBS;
 };
 

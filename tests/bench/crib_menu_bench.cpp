@@ -1,10 +1,13 @@
 // Measures the crib menu on test days: how many settings and placements survive a crib of a
 // given length, how long the enumeration takes, and whether the day's own key is among them.
 //
-// Usage: crib_menu_bench CRIB_LETTERS SWITCH1_FROM DAY_FOLDER...
+// Usage: [CRIB_SEARCH=1] [CRIB_BEAM=N] [CRIB_WIDE_BEAM=N] [CRIB_CLIMBS=N] crib_menu_bench CRIB_LETTERS SWITCH1_FROM DAY_FOLDER...
+//   With CRIB_SEARCH set, each day is then searched as purple-solve searches it (one thread),
+//   with its time and whether the best key reads the plaintext.
 //   Each folder holds msg_1.txt (the cipher), plain_1.txt (the plaintext, whose first
 //   CRIB_LETTERS letters are the crib at letter 1) and key.txt ("SIXES TWENTIES S,A,B,C MOTION").
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -182,9 +185,12 @@ int main(int argc, char** argv) {
         search.threads = 1;
         search.good_enough = solved_score(per_group, static_cast<int>(cipher.size()));
         if (std::getenv("CRIB_BEAM")) search.beam = std::atoi(std::getenv("CRIB_BEAM"));
+        if (std::getenv("CRIB_WIDE_BEAM")) search.wide_beam = std::atoi(std::getenv("CRIB_WIDE_BEAM"));
         if (std::getenv("CRIB_CLIMBS")) search.climbs = std::atoi(std::getenv("CRIB_CLIMBS"));
         const auto search_began = std::chrono::steady_clock::now();
+        const std::clock_t cpu_began = std::clock();
         const CribOutcome outcome = search_crib(search);
+        const double cpu_seconds = static_cast<double>(std::clock() - cpu_began) / CLOCKS_PER_SEC;
         const double search_seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - search_began).count();
         const std::string plain = letters_of(read_text(folder + "/plain_1.txt"));
@@ -197,7 +203,7 @@ int main(int argc, char** argv) {
         int right = 0;
         for (std::size_t k = 0; k < plain.size() && k < found_plain.size(); ++k) right += plain[k] == found_plain[k];
         const int n = static_cast<int>(cipher.size());
-        std::printf("    search: %.2f s, best %d (bar %d), %d of %zu letters right, %s\n", search_seconds, best.score,
+        std::printf("    search: %.2f s (%.2f s of processor time), best %d (bar %d), %d of %zu letters right, %s\n", search_seconds, cpu_seconds, best.score,
                     solved_score(per_group, n), right, plain.size(),
                     judge_score(best.score, n, per_group) == SolveStatus::solved ? "solved" : "not solved");
         std::fflush(stdout);
