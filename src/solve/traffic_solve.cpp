@@ -139,7 +139,9 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
     const int n = static_cast<int>(chosen->searched.size());
     search.good_enough = solved_score(state.score_per_group, n);
     const CribOutcome outcome = search_crib(search);
-    if (outcome.keys.empty() || (!stopped(stop) && judge_score(outcome.keys.front().score, n, state.score_per_group) !=
+    // Stopped: the best key so far, if any, and no solve alone after it.
+    if (stopped(stop) && outcome.keys.empty()) return true;
+    if (!stopped(stop) && (outcome.keys.empty() || judge_score(outcome.keys.front().score, n, state.score_per_group) !=
                                                        SolveStatus::solved)) {
         const std::string best =
             outcome.keys.empty() ? "" : " (best score " + std::to_string(outcome.keys.front().score) + ")";
