@@ -11,6 +11,7 @@
 #include "machine/step_table.h"
 #include "solve/crib_menu.h"
 #include "solve/crib_search.h"
+#include "solve/verdict.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
 
@@ -121,7 +122,7 @@ TEST(CribMenuTest, RightSettingsSurviveAndContradictionsRuleOut) {
 }
 
 // The whole search from a 15-letter crib finds the key, the same on one thread and on two.
-// The motion is given so that the search stays short.
+// The motion and switch 1 are given so that the search stays short.
 TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreads) {
     const std::vector<std::uint8_t> cipher = m2_letters();
     TrafficMessage known;
@@ -133,10 +134,11 @@ TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreads) {
         search.cipher = &cipher;
         search.crib = Crib{p2_text().substr(0, 15), 1};
         search.known = &known;
-        search.switch1_from = 14;
+        search.switch1_from = 16;  // switch 1 from 17, the key's
         search.source = &english_tables().source;
         search.trigrams = &english_tables().trigrams;
         search.threads = threads;
+        search.good_enough = solved_score(english_tables().score_per_group, static_cast<int>(cipher.size()));
         const CribOutcome outcome = search_crib(search);
         ASSERT_FALSE(outcome.keys.empty());
         const FullKey& key = outcome.keys.front();
