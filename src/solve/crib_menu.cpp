@@ -21,8 +21,9 @@ double block_options(int letters, int pairs, int places) {
     return options;
 }
 
-int find_root(std::vector<int>& parent, int x) {
-    while (parent[static_cast<std::size_t>(x)] != x) x = parent[static_cast<std::size_t>(x)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
+// The letter that stands for x's group (letters joined by crib pairs).
+int find_root(const int* parent, int x) {
+    while (parent[x] != x) x = parent[x];
     return x;
 }
 
@@ -109,7 +110,8 @@ bool follow_group(Placing& placing, const MenuGroup& group, std::vector<int>& pl
         const int target = step.from_cipher ? placing.rows.forward[step.index][placing.current.place[cipher]]
                                             : placing.rows.inverse[step.index][placing.current.place[plain]];
         if (step.new_letter < 0) {
-            if (placing.current.place[plain] != placing.rows.forward[step.index][placing.current.place[cipher]]) return false;
+            if (placing.current.place[plain] != placing.rows.forward[step.index][placing.current.place[cipher]])
+                return false;
             continue;
         }
         if (placing.taken >> target & 1u) return false;
@@ -155,10 +157,9 @@ CribMenu make_crib_menu(const std::vector<std::uint8_t>& cipher, const std::stri
         menu.plain[i] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)] - 'A');
         menu.cipher[i] = static_cast<std::uint8_t>(cipher[static_cast<std::size_t>(first + i)] - 'A');
     }
-    std::vector<int> parent(ALPHABET_LETTERS);
-    for (int x = 0; x < ALPHABET_LETTERS; ++x) parent[static_cast<std::size_t>(x)] = x;
-    for (int i = 0; i < menu.length; ++i)
-        parent[static_cast<std::size_t>(find_root(parent, menu.plain[i]))] = find_root(parent, menu.cipher[i]);
+    int parent[ALPHABET_LETTERS];
+    for (int x = 0; x < ALPHABET_LETTERS; ++x) parent[x] = x;
+    for (int i = 0; i < menu.length; ++i) parent[find_root(parent, menu.plain[i])] = find_root(parent, menu.cipher[i]);
     // Groups in the order of their first crib letter, then strongest first (a stable sort keeps ties in that order).
     std::vector<int> group_of(ALPHABET_LETTERS, -1);
     std::vector<std::vector<int>> indexes;
@@ -171,9 +172,8 @@ CribMenu make_crib_menu(const std::vector<std::uint8_t>& cipher, const std::stri
         indexes[static_cast<std::size_t>(group_of[static_cast<std::size_t>(root)])].push_back(i);
     }
     for (const std::vector<int>& group : indexes) menu.groups.push_back(make_group(menu, group));
-    std::stable_sort(menu.groups.begin(), menu.groups.end(), [](const MenuGroup& a, const MenuGroup& b) {
-        return a.expected_options < b.expected_options;
-    });
+    std::stable_sort(menu.groups.begin(), menu.groups.end(),
+                     [](const MenuGroup& a, const MenuGroup& b) { return a.expected_options < b.expected_options; });
     menu.enumerated = 0;
     int letters = 0;
     double options = 1;

@@ -27,21 +27,21 @@
 
 namespace purple {
 
-constexpr int MAX_MENU_LETTERS = 64;       // crib letters the menu uses, from its first
+constexpr int MAX_MENU_LETTERS = 64;        // crib letters the menu uses, from its first
 constexpr double MENU_GROUP_OPTIONS = 2.5;  // expected places per setting below which a group is enumerated
 constexpr int MENU_MIN_LETTERS = 8;
 constexpr double MENU_MAX_OPTIONS = 100;
 
 struct MenuGroup {
-    int letters = 0;   // distinct letters
-    int pairs = 0;     // crib pairs among them
+    int letters = 0;              // distinct letters
+    int pairs = 0;                // crib pairs among them
     bool sixes_possible = false;  // few enough letters for the sixes places
     double expected_options = 0;  // placements per setting a wrong setting leaves, roughly
-    int root = 0;  // letter number whose place is tried first
+    int root = 0;                 // letter number whose place is tried first
     // Pairs in the order they are followed from the root: each either places a new letter
     // (new_letter >= 0) from a placed one, or checks a pair between two placed letters.
     struct Step {
-        int index = 0;      // crib letter 0..length-1
+        int index = 0;            // crib letter 0..length-1
         bool from_cipher = true;  // the placed letter is the cipher letter (new one: the plaintext letter)
         int new_letter = -1;
     };
@@ -49,9 +49,9 @@ struct MenuGroup {
 };
 
 struct CribMenu {
-    int first = 0;   // 0-based message position of the crib's first letter
-    int length = 0;  // crib letters used
-    std::uint8_t plain[MAX_MENU_LETTERS] = {};   // letter numbers 0-25
+    int first = 0;                              // 0-based message position of the crib's first letter
+    int length = 0;                             // crib letters used
+    std::uint8_t plain[MAX_MENU_LETTERS] = {};  // letter numbers 0-25
     std::uint8_t cipher[MAX_MENU_LETTERS] = {};
     std::vector<MenuGroup> groups;  // strongest first
     int enumerated = 0;             // groups 0..enumerated-1 are placed by the menu

@@ -1,7 +1,8 @@
 // Measures the crib menu on test days: how many settings and placements survive a crib of a
 // given length, how long the enumeration takes, and whether the day's own key is among them.
 //
-// Usage: [CRIB_SEARCH=1] [CRIB_BEAM=N] [CRIB_WIDE_BEAM=N] [CRIB_CLIMBS=N] crib_menu_bench CRIB_LETTERS SWITCH1_FROM DAY_FOLDER...
+// Usage: [CRIB_SEARCH=1] [CRIB_BEAM=N] [CRIB_WIDE_BEAM=N] [CRIB_CLIMBS=N] crib_menu_bench CRIB_LETTERS SWITCH1_FROM
+// DAY_FOLDER...
 //   With CRIB_SEARCH set, each day is then searched as purple-solve searches it (one thread),
 //   with its time and whether the best key reads the plaintext.
 //   Each folder holds msg_1.txt (the cipher), plain_1.txt (the plaintext, whose first
@@ -114,7 +115,8 @@ int main(int argc, char** argv) {
         const std::string folder = argv[d];
         std::vector<std::uint8_t> cipher;
         if (!read_message_letters((folder + "/msg_1.txt").c_str(), cipher)) continue;
-        const std::string crib = letters_of(read_text(folder + "/plain_1.txt")).substr(0, static_cast<std::size_t>(crib_letters));
+        const std::string crib =
+            letters_of(read_text(folder + "/plain_1.txt")).substr(0, static_cast<std::size_t>(crib_letters));
         std::istringstream key_line(read_text(folder + "/key.txt"));
         std::string sixes, twenties, positions, motion_text, error;
         key_line >> sixes >> twenties >> positions >> motion_text;
@@ -160,18 +162,20 @@ int main(int argc, char** argv) {
                             for (const MenuPlacement& placement : found) {
                                 bool agrees = true;
                                 for (int x = 0; x < ALPHABET_LETTERS; ++x)
-                                    if (placement.place[x] >= 0 && alphabet[static_cast<std::size_t>(placement.place[x])] != 'A' + x)
+                                    if (placement.place[x] >= 0 &&
+                                        alphabet[static_cast<std::size_t>(placement.place[x])] != 'A' + x)
                                         agrees = false;
-                                if (agrees) key_score = partial_score(model, cipher, *steps, placement, 0, crib_letters);
+                                if (agrees)
+                                    key_score = partial_score(model, cipher, *steps, placement, 0, crib_letters);
                                 key_found = key_found || agrees;
                             }
                         }
             }
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        std::printf("%-28s %3d/%-2zu %6d %12ld %12ld %8.2f %s\n", folder.substr(folder.size() > 28 ? folder.size() - 28 : 0).c_str(),
-                    menu.enumerated, menu.groups.size(), placed_letters, settings_left, placements, seconds,
-                    key_found ? "yes" : "NO");
+        std::printf("%-28s %3d/%-2zu %6d %12ld %12ld %8.2f %s\n",
+                    folder.substr(folder.size() > 28 ? folder.size() - 28 : 0).c_str(), menu.enumerated,
+                    menu.groups.size(), placed_letters, settings_left, placements, seconds, key_found ? "yes" : "NO");
         long rank = 0;
         for (const double score : scores) rank += score > key_score;
         std::printf("    key's partial score %.1f, rank %ld\n", key_score, rank);
@@ -203,8 +207,8 @@ int main(int argc, char** argv) {
         int right = 0;
         for (std::size_t k = 0; k < plain.size() && k < found_plain.size(); ++k) right += plain[k] == found_plain[k];
         const int n = static_cast<int>(cipher.size());
-        std::printf("    search: %.2f s (%.2f s of processor time), best %d (bar %d), %d of %zu letters right, %s\n", search_seconds, cpu_seconds, best.score,
-                    solved_score(per_group, n), right, plain.size(),
+        std::printf("    search: %.2f s (%.2f s of processor time), best %d (bar %d), %d of %zu letters right, %s\n",
+                    search_seconds, cpu_seconds, best.score, solved_score(per_group, n), right, plain.size(),
                     judge_score(best.score, n, per_group) == SolveStatus::solved ? "solved" : "not solved");
         std::fflush(stdout);
     }

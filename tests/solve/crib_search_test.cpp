@@ -142,7 +142,8 @@ TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreads) {
         const CribOutcome outcome = search_crib(search);
         ASSERT_FALSE(outcome.keys.empty());
         const FullKey& key = outcome.keys.front();
-        EXPECT_EQ(key_arguments(key), "--sixes PSKMDG --twenties ZTJQWLBYNCAUIXHFOVER --positions 4,17,9,22 --motion 213");
+        EXPECT_EQ(key_arguments(key),
+                  "--sixes PSKMDG --twenties ZTJQWLBYNCAUIXHFOVER --positions 4,17,9,22 --motion 213");
         std::string all;
         for (const FullKey& k : outcome.keys) all += key_arguments(k) + " " + std::to_string(k.score) + "\n";
         found.push_back(all + std::to_string(outcome.settings_left) + " " + std::to_string(outcome.placements));
