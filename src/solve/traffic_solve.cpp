@@ -7,6 +7,7 @@
 #include "attacks/intake.h"
 #include "attacks/statistics.h"
 #include "machine/step_table.h"
+#include "solve/crib_search.h"
 #include "solve/key.h"
 #include "solve/output_files.h"
 #include "solve/plugboard.h"
@@ -111,8 +112,68 @@ int letters_of(const PlugboardClimb& climb) {
     return letters;
 }
 
-// The first plugboard: from the messages whose settings are given, or else from the longest
-// message solved alone.
+// A key of one message, kept to compare with another.
+struct MessageKey {
+    DayMessage* message = nullptr;
+    FullKey key;
+};
+
+// A key's score as a share of what real text of its message's length scores.
+double text_share(const DayState& state, const MessageKey& found) {
+    const int n = static_cast<int>(found.message->searched.size());
+    return found.key.score / std::max(1.0, static_cast<double>(expected_text_score(state.score_per_group, n)));
+}
+
+// The first plugboard from the longest crib at a known place (crib_search.h), when its key reads
+// as text. A key that holds the crib but falls short of the bar goes to `short_of_bar`.
+bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter,
+                         MessageKey& short_of_bar) {
+    DayMessage* chosen = nullptr;
+    const Crib* crib = nullptr;
+    for (DayMessage& message : state.messages) {
+        for (const Crib& candidate : message.known->cribs) {
+            if (!crib_search_applies(candidate, static_cast<int>(message.searched.size()))) continue;
+            if (!crib || candidate.text.size() > crib->text.size()) chosen = &message, crib = &candidate;
+        }
+    }
+    if (!crib) return false;
+    say(reporter, "\n== key from the crib %s@%d of %s ==\n", crib->text.c_str(), crib->position,
+        chosen->known->cipher_path.c_str());
+    CribSearch search;
+    search.cipher = &chosen->searched;
+    search.crib = *crib;
+    search.known = chosen->known;
+    search.switch1_from = state.settings->switch1_from - 1;
+    search.source = &state.source;
+    search.trigrams = &state.trigrams;
+    search.threads = state.settings->threads;
+    search.stop = &stop;
+    search.reporter = &reporter;
+    search.progress_seconds = state.settings->progress_seconds;
+    const int n = static_cast<int>(chosen->searched.size());
+    search.good_enough = solved_score(state.score_per_group, n);
+    const CribOutcome outcome = search_crib(search);
+    // Stopped: the best key so far, if any, and no solve alone after it.
+    if (stopped(stop) && outcome.keys.empty()) return true;
+    if (!stopped(stop) && (outcome.keys.empty() || judge_score(outcome.keys.front().score, n, state.score_per_group) !=
+                                                       SolveStatus::solved)) {
+        const std::string best =
+            outcome.keys.empty() ? "" : " (best score " + std::to_string(outcome.keys.front().score) + ")";
+        say(reporter, "no key from the crib reads as text%s\n", best.c_str());
+        if (!outcome.keys.empty()) short_of_bar = {chosen, outcome.keys.front()};
+        return false;
+    }
+    const FullKey& key = outcome.keys.front();
+    std::memcpy(state.plugboard, key.alphabet, ALPHABET_LETTERS);
+    chosen->settings = key.settings;
+    chosen->has_settings = true;
+    say(reporter, "%s: %s (score %ld)\n", chosen->known->cipher_path.c_str(), key_arguments(key).c_str(),
+        static_cast<long>(key.score));
+    return true;
+}
+
+// The first plugboard: from the messages whose settings are given, or else from a crib at a
+// known place, or else from the longest message solved alone.
 bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
     PlugboardClimb climb;
     for (const DayMessage& message : state.messages)
@@ -133,6 +194,8 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
             static_cast<long>(score));
         return true;
     }
+    MessageKey from_crib;
+    if (plugboard_from_crib(state, stop, reporter, from_crib)) return true;
     std::size_t longest = 0;
     for (std::size_t k = 1; k < state.messages.size(); ++k)
         if (state.messages[k].letters.size() > state.messages[longest].letters.size()) longest = k;
@@ -147,9 +210,18 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     FullKey found;
     const int status = run_solve(alone, *state.halt, reporter, &found);
     if (status == 1) return false;
-    std::memcpy(state.plugboard, found.alphabet, ALPHABET_LETTERS);
-    message.settings = found.settings;
-    message.has_settings = true;
+    // The crib's key, though short of the bar, unless the solve alone did better and holds the crib.
+    MessageKey alone_key{&message, found};
+    const std::string plain = decipher_letters(found, message.searched);
+    const bool holds = holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(plain.data()),
+                                   static_cast<int>(plain.size()));
+    if (from_crib.message && !stopped(stop) && (!holds || text_share(state, alone_key) < text_share(state, from_crib))) {
+        say(reporter, "the crib's key scores better: %s\n", key_arguments(from_crib.key).c_str());
+        alone_key = from_crib;
+    }
+    std::memcpy(state.plugboard, alone_key.key.alphabet, ALPHABET_LETTERS);
+    alone_key.message->settings = alone_key.key.settings;
+    alone_key.message->has_settings = true;
     return true;
 }
 
