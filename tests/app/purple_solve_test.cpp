@@ -267,10 +267,18 @@ TEST(PurpleSolveTest, ResumesAStoppedSolveToTheSameFiles) {
     RunningProgram running;
     start_program(running, purple_solve_program(), solve_into("part"), folder.path);
     const std::filesystem::path checkpoint = folder / "part/purple-solve.checkpoint";
-    // Stop once the checkpoint holds a round of the twenties stage.
-    ASSERT_TRUE(wait_until(running, [&] { return read_file(checkpoint).find("\nmotion 0 1 ") != std::string::npos; }));
+    // Stop once a twenties report holds a record: its round is over, and the checkpoint
+    // written at the stop holds the motions as they were at the end of it.
+    ASSERT_TRUE(wait_until(running, [&] {
+        for (const char* motion : MOTIONS)
+            if (read_file(folder / (std::string("part/short_cipher_20_m") + motion + ".txt")).find("Score:") !=
+                std::string::npos)
+                return true;
+        return false;
+    }));
     kill(running.pid, SIGTERM);
     ASSERT_EQ(finish_program(running).status, 130);
+    EXPECT_NE(read_file(checkpoint).find("\nat 0 twenties\n"), std::string::npos);
 
     const std::string cipher = read_file(folder / "short_cipher.txt");
     write_file(folder / "short_cipher.txt", "Q" + cipher);
