@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -65,7 +64,7 @@ int world_size() {
 
 // Deals a batch: rank 0's threads and the other ranks take the next unit as they come free.
 void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results, int threads,
-                std::vector<std::size_t>& context_sent) {
+                std::vector<std::string>& context_sent) {
     const int count = static_cast<int>(batch.inputs.size());
     results.assign(batch.inputs.size(), std::string());
     std::atomic<int> next{0};
@@ -74,13 +73,13 @@ void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::str
         locals.emplace_back([&] {
             for (int k = next++; k < count; k = next++) results[static_cast<std::size_t>(k)] = run(batch.inputs[static_cast<std::size_t>(k)]);
         });
-    const std::size_t context = std::hash<std::string>()(batch.context) ^ static_cast<std::size_t>(batch.kind);
+    const std::string context = message(static_cast<std::int32_t>(batch.kind), batch.context);
     int outstanding = 0;
     auto give = [&](int rank) {
         const int k = next++;
         if (k >= count) return;
         if (context_sent[static_cast<std::size_t>(rank)] != context) {
-            send(rank, CONTEXT, message(static_cast<std::int32_t>(batch.kind), batch.context));
+            send(rank, CONTEXT, context);
             context_sent[static_cast<std::size_t>(rank)] = context;
         }
         send(rank, UNIT, message(k, batch.inputs[static_cast<std::size_t>(k)]));
@@ -102,7 +101,8 @@ void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::str
 
 UnitDealer mpi_unit_dealer(int threads) {
     UnitDealer dealer;
-    auto context_sent = std::make_shared<std::vector<std::size_t>>(static_cast<std::size_t>(world_size()), 0);
+    // The context each rank holds, to send a batch's context only to ranks that lack it.
+    auto context_sent = std::make_shared<std::vector<std::string>>(static_cast<std::size_t>(world_size()));
     dealer.deal = [threads, context_sent](const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results) {
         deal_batch(batch, run, results, threads, *context_sent);
     };
