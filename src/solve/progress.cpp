@@ -47,4 +47,10 @@ std::string restart_progress_lines(int round, int rounds, int sweeps_done, int s
            std::to_string(best.score) + " (motion " + motion_digits(best.settings.motion) +
            "): " + decipher_key(best, ciphertext, PREVIEW_LETTERS) + "\n";
 }
+std::string units_progress_line(const std::string& label, int finished, int units, double elapsed_seconds) {
+    const double left = finished > 0 ? elapsed_seconds / finished * (units - finished) : -1;
+    return label + " " + std::to_string(units > 0 ? 100 * finished / units : 100) +
+           "% | time left: " + describe_time_left(left) + "\n";
+}
+
 }  // namespace purple

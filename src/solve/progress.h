@@ -14,6 +14,10 @@ constexpr int PREVIEW_LETTERS = 60;
 // "about 3m05s" / "about 40s"; "unknown" for a negative time.
 std::string describe_time_left(double seconds);
 
+// "LABEL 40% | time left: about 1m05s\n" for `finished` of `units` equal units of work done
+// in `elapsed_seconds`.
+std::string units_progress_line(const std::string& label, int finished, int units, double elapsed_seconds);
+
 // Two lines: each motion's share of its combinations done and the time left, estimated from
 // the pace so far; then the best record so far with the first 60 letters of its plaintext.
 std::string twenties_progress_lines(const MotionOutcome outcomes[MOTION_COUNT], int combinations_per_motion,

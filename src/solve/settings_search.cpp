@@ -95,12 +95,9 @@ SettingsFound search_settings(const SettingsSearch& search) {
     in_order.tick_seconds = search.progress_seconds;
     if (search.reporter) {
         in_order.tick = [&] {
-            const int finished = done.load();
             const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-            const double left = finished > 0 ? elapsed / finished * (units - finished) : -1;
-            report_progress(*search.reporter, "[settings] " + std::string(search.label) + " " +
-                                                  std::to_string(100 * finished / units) +
-                                                  "% | time left: " + describe_time_left(left) + "\n");
+            report_progress(*search.reporter,
+                            units_progress_line("[settings] " + std::string(search.label), done.load(), units, elapsed));
         };
     }
     parallel_for_in_order(
