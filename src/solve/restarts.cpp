@@ -13,7 +13,6 @@
 #include "engine/incremental_climb.h"
 #include "solve/progress.h"
 #include "solve/motions.h"
-#include "engine/thread_pool.h"
 #include "solve/key_text.h"
 #include "solve/twenties_units.h"
 

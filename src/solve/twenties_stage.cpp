@@ -107,8 +107,7 @@ int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext,
     auto next_report = begin + period;
     const int per_motion = stage_combinations(stage.switch1_from);
     int done = 0;  // combinations each motion had gone through when the stage was taken up
-    for (const MotionOutcome& outcome : std::vector<MotionOutcome>(outcomes, outcomes + MOTION_COUNT))
-        done = std::max(done, outcome.combinations);
+    for (int m = 0; m < MOTION_COUNT; ++m) done = std::max(done, outcomes[m].combinations);
     for (int end = done + TWENTIES_ROUND_COMBINATIONS;; end += TWENTIES_ROUND_COMBINATIONS) {
         run_round(stage, dealer, run, context, end, states, outcomes);
         if (stop_requested(stage)) return -1;
