@@ -11,30 +11,42 @@ namespace purple {
 
 namespace {
 
-constexpr int STATES = SIXES_LETTERS + 1;  // the six letters by place, then "one of the twenty"
+constexpr int STATES = TRIPLE_STATES;
 constexpr int UNKNOWN = SIXES_LETTERS;
 constexpr double PAIR_SHARE = 0.5;        // weight of the pairs' prediction in a triple's weight
 
-// Log weight of each state triple given the two before it, for one set of six letters.
-struct TripleWeights {
-    double log_weight[STATES][STATES][STATES];
-};
+}  // namespace
 
 TripleWeights triple_weights(const TripleModel& model, const std::uint8_t* sixes) {
-    bool is_sixes[ALPHABET_LETTERS] = {};
-    for (int k = 0; k < SIXES_LETTERS; ++k) is_sixes[sixes[k] - 'A'] = true;
-    std::vector<int> members[STATES];
-    for (int k = 0; k < SIXES_LETTERS; ++k) members[k].push_back(sixes[k] - 'A');
-    for (int letter = 0; letter < ALPHABET_LETTERS; ++letter)
-        if (!is_sixes[letter]) members[UNKNOWN].push_back(letter);
+    // Each state as signed letters of the extended table: a sixes letter alone, or "one of the
+    // twenty" as any letter less each of the six.
+    struct Term {
+        int letter;
+        double sign;
+    };
+    Term terms[STATES][SIXES_LETTERS + 1];
+    int count[STATES];
+    for (int k = 0; k < SIXES_LETTERS; ++k) {
+        terms[k][0] = {sixes[k] - 'A', 1.0};
+        count[k] = 1;
+        terms[UNKNOWN][k + 1] = {sixes[k] - 'A', -1.0};
+    }
+    terms[UNKNOWN][0] = {ANY_LETTER, 1.0};
+    count[UNKNOWN] = SIXES_LETTERS + 1;
 
     double sum[STATES][STATES][STATES] = {};
     for (int i = 0; i < STATES; ++i)
         for (int j = 0; j < STATES; ++j)
-            for (int l = 0; l < STATES; ++l)
-                for (const int x : members[i])
-                    for (const int y : members[j])
-                        for (const int z : members[l]) sum[i][j][l] += model.weight[676 * x + 26 * y + z];
+            for (int l = 0; l < STATES; ++l) {
+                double total = 0;
+                for (int a = 0; a < count[i]; ++a)
+                    for (int b = 0; b < count[j]; ++b)
+                        for (int c = 0; c < count[l]; ++c)
+                            total += terms[i][a].sign * terms[j][b].sign * terms[l][c].sign *
+                                     model.extended[EXTENDED_SIDE * EXTENDED_SIDE * terms[i][a].letter +
+                                                    EXTENDED_SIDE * terms[j][b].letter + terms[l][c].letter];
+                sum[i][j][l] = total;
+            }
     TripleWeights weights;
     const double any_of_twenty = std::log(static_cast<double>(TWENTIES_LETTERS));
     for (int i = 0; i < STATES; ++i) {
@@ -49,16 +61,16 @@ TripleWeights triple_weights(const TripleModel& model, const std::uint8_t* sixes
     return weights;
 }
 
-double evaluate(const TripleModel& model, const Ciphertext& ciphertext, const std::uint8_t* sixes, int position) {
-    const TripleWeights weights = triple_weights(model, sixes);
+double weighed_triple_likelihood(const TripleWeights& weights, const std::uint8_t* letters, int n,
+                                 const std::uint8_t* sixes, int position) {
     int place_of[ALPHABET_LETTERS];
     std::fill(place_of, place_of + ALPHABET_LETTERS, -1);
     for (int k = 0; k < SIXES_LETTERS; ++k) place_of[sixes[k] - 'A'] = k;
     double total = 0;
     int before = UNKNOWN, last = UNKNOWN;
     int switch_position = position;
-    for (int t = 0; t < ciphertext.n; ++t) {
-        const int place = place_of[ciphertext.letters[t] - 'A'];
+    for (int t = 0; t < n; ++t) {
+        const int place = place_of[letters[t] - 'A'];
         const int state = place < 0 ? UNKNOWN : sixes_output_contact(switch_position, place + 1) - 1;
         if (t >= 2) total += weights.log_weight[before][last][state];
         before = last;
@@ -66,6 +78,12 @@ double evaluate(const TripleModel& model, const Ciphertext& ciphertext, const st
         switch_position = switch_position + 1 == SWITCH_POSITIONS ? 0 : switch_position + 1;
     }
     return total;
+}
+
+namespace {
+
+double evaluate(const TripleModel& model, const Ciphertext& ciphertext, const std::uint8_t* sixes, int position) {
+    return weighed_triple_likelihood(triple_weights(model, sixes), ciphertext.letters, ciphertext.n, sixes, position);
 }
 
 // Keeps a change of `sixes` while it raises the likelihood; returns the final likelihood.
@@ -121,6 +139,17 @@ bool build_triple_model(const SourceText& source, TripleModel& model) {
             for (int z = 0; z < ALPHABET_LETTERS; ++z)
                 model.weight[676 * x + 26 * y + z] +=
                     PAIR_SHARE * (pairs[x][y] + 0.1) * (pairs[y][z] + 0.1) / (singles[y] + 0.1 * ALPHABET_LETTERS);
+    // Sums over any letter in one, two or all three places.
+    model.extended.assign(EXTENDED_SIDE * EXTENDED_SIDE * EXTENDED_SIDE, 0.0);
+    for (int x = 0; x < ALPHABET_LETTERS; ++x)
+        for (int y = 0; y < ALPHABET_LETTERS; ++y)
+            for (int z = 0; z < ALPHABET_LETTERS; ++z) {
+                const double weight = model.weight[676 * x + 26 * y + z];
+                for (const int a : {x, ANY_LETTER})
+                    for (const int b : {y, ANY_LETTER})
+                        for (const int c : {z, ANY_LETTER})
+                            model.extended[EXTENDED_SIDE * EXTENDED_SIDE * a + EXTENDED_SIDE * b + c] += weight;
+            }
     return true;
 }
 

@@ -21,10 +21,30 @@ constexpr int TRIPLE_CLIMB_STARTS = 40;
 // plus half of what the pair counts predict, so that no triple the pairs allow is impossible.
 struct TripleModel {
     std::vector<double> weight;
+    // The weights summed over any letter in any of the three places: 27 x 27 x 27, where
+    // ANY_LETTER (26) in a place stands for the sum over all 26.
+    std::vector<double> extended;
 };
+constexpr int ANY_LETTER = ALPHABET_LETTERS;
+constexpr int EXTENDED_SIDE = ALPHABET_LETTERS + 1;
 
 // The model of the sample's letters; false when it holds fewer than three letters.
 bool build_triple_model(const SourceText& source, TripleModel& model);
+
+// The six letters by place, then "one of the twenty others".
+constexpr int TRIPLE_STATES = SIXES_LETTERS + 1;
+
+// Log weight of each state given the two before it, for one set of six letters in contact order.
+struct TripleWeights {
+    double log_weight[TRIPLE_STATES][TRIPLE_STATES][TRIPLE_STATES];
+};
+
+TripleWeights triple_weights(const TripleModel& model, const std::uint8_t sixes[SIXES_LETTERS]);
+
+// Log likelihood of the decipherment of n cipher letters under those weights, the six letters
+// and a sixes start position (0-based).
+double weighed_triple_likelihood(const TripleWeights& weights, const std::uint8_t* letters, int n,
+                                 const std::uint8_t sixes[SIXES_LETTERS], int position);
 
 // Log likelihood of the decipherment under six letters in contact order at a sixes start
 // position (0-based), each letter given the two before it, the other twenty letters unknown.

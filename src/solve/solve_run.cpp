@@ -33,6 +33,16 @@ std::string candidate_text(const SixesCandidate& candidate) {
            std::to_string(candidate.position);
 }
 
+std::string candidates_line(const std::vector<SixesCandidate>& candidates) {
+    std::string line = "candidates:";
+    for (std::size_t k = 0; k < candidates.size(); ++k)
+        line += "  " + std::to_string(k + 1) + ". " + candidate_text(candidates[k]) + " (" +
+                (candidates[k].by_likelihood ? std::string("likelihood")
+                                             : "bigram score " + std::to_string(candidates[k].score)) +
+                ")";
+    return line;
+}
+
 // True when writing `output` would destroy one of the inputs.
 bool overwrites_input(const std::string& output, const SolveSettings& settings) {
     for (const std::string& input : {settings.cipher_path, settings.source_path}) {
@@ -281,13 +291,7 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
     if (state.message.size() > static_cast<std::size_t>(searched.n))
         say(reporter, "\nThe message has %zu letters: the search uses the first %d, the solution deciphers them all.\n",
             state.message.size(), static_cast<int>(searched.n));
-    std::string line = "\ncandidates:";
-    for (std::size_t k = 0; k < candidates.size(); ++k)
-        line += "  " + std::to_string(k + 1) + ". " + candidate_text(candidates[k]) + " (" +
-                (candidates[k].by_likelihood ? std::string("likelihood")
-                                             : "bigram score " + std::to_string(candidates[k].score)) +
-                ")";
-    say(reporter, "%s\n\n", line.c_str());
+    say(reporter, "\n%s\n\n", candidates_line(candidates).c_str());
     return true;
 }
 
@@ -310,10 +314,9 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
     }
 }
 
-// The candidates of the checkpoint a solve goes on from, and the ciphertext the sixes stage
-// would have read. False when the cipher file cannot be read.
-bool resume_candidates(SolveState& state, std::vector<SixesCandidate>& candidates, const Reporter& reporter) {
-    const Checkpoint& resume = *state.resume;
+// The ciphertext the sixes stage would have read, when it does not run. False when the cipher
+// file cannot be read.
+bool take_ciphertext(SolveState& state, const Reporter& reporter) {
     if (!state.message_read) {
         say(reporter, "Cannot open cipher file %s\n", state.settings->cipher_path.c_str());
         return false;
@@ -321,6 +324,13 @@ bool resume_candidates(SolveState& state, std::vector<SixesCandidate>& candidate
     const std::size_t n = std::min<std::size_t>(state.message.size(), MAX_CIPHER_LETTERS);
     std::copy(state.message.begin(), state.message.begin() + static_cast<std::ptrdiff_t>(n), state.ciphertext->letters);
     state.ciphertext->n = static_cast<std::int32_t>(n);
+    return true;
+}
+
+// The candidates of the checkpoint a solve goes on from. False when the cipher file cannot be read.
+bool resume_candidates(SolveState& state, std::vector<SixesCandidate>& candidates, const Reporter& reporter) {
+    const Checkpoint& resume = *state.resume;
+    if (!take_ciphertext(state, reporter)) return false;
     candidates = resume.candidates;
     say(reporter, "\nResuming from %s: the sixes stage is done; candidate %d, %s\n",
         (fs::path(state.paths.folder.empty() ? "." : state.paths.folder) / CHECKPOINT_FILE).string().c_str(),
@@ -365,7 +375,7 @@ int finish_solve(const SolveState& state, const SolveStop& halt, const Reporter&
 }  // namespace
 
 int run_solve(const SolveSettings& settings, const SolveStop& halt, const Reporter& reporter, FullKey* found,
-              const Checkpoint* resume) {
+              const Checkpoint* resume, const std::vector<SixesCandidate>* given_sixes) {
     const std::atomic<bool>& stop = halt.stop;
     SolveState state;
     state.settings = &settings;
@@ -376,8 +386,15 @@ int run_solve(const SolveSettings& settings, const SolveStop& halt, const Report
     state.checkpoints = settings.checkpoints && begin_checkpoint(state);
     save_checkpoint(state, true);
     std::vector<SixesCandidate> candidates;
-    if (state.resume ? !resume_candidates(state, candidates, reporter) : !find_candidates(state, candidates, reporter))
+    if (state.resume) {
+        if (!resume_candidates(state, candidates, reporter)) return 1;
+    } else if (given_sixes && !given_sixes->empty()) {
+        if (!take_ciphertext(state, reporter)) return 1;
+        candidates = *given_sixes;
+        say(reporter, "\n%s\n\n", candidates_line(candidates).c_str());
+    } else if (!find_candidates(state, candidates, reporter)) {
         return 1;
+    }
     state.checkpoint.candidates = candidates;
     if (!build_statistics(state.source, NgramForm::trigram, state.paths.trigram_stats.c_str(), state.trigrams,
                           reporter))

@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "engine/reporter.h"
 #include "engine/unit_dealer.h"
+#include "solve/candidate.h"
 #include "solve/checkpoint.h"
 #include "solve/key.h"
 #include "solve/solve_settings.h"
@@ -38,8 +40,9 @@ std::string twenties_report_path(const SolvePaths& paths, int candidate, int mot
 // best results so far). When `found` is given it receives the best key (its score over the
 // searched letters). With `resume`, the solve goes on from that checkpoint of the same inputs
 // and options; either way it keeps its checkpoint up to date while it runs (unless
-// settings.checkpoints is off) and removes it once the solve has ended by itself.
+// settings.checkpoints is off) and removes it once the solve has ended by itself. With
+// `given_sixes` (not empty) the sixes stage does not run: those are the candidates.
 int run_solve(const SolveSettings& settings, const SolveStop& halt, const Reporter& reporter, FullKey* found = nullptr,
-              const Checkpoint* resume = nullptr);
+              const Checkpoint* resume = nullptr, const std::vector<SixesCandidate>* given_sixes = nullptr);
 
 }  // namespace purple

@@ -11,6 +11,7 @@
 #include "solve/key.h"
 #include "solve/output_files.h"
 #include "solve/plugboard.h"
+#include "solve/pooled_sixes.h"
 #include "solve/settings_search.h"
 #include "solve/solution.h"
 #include "solve/solution_json.h"
@@ -172,6 +173,33 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
     return true;
 }
 
+// With two messages or more, the sixes candidates for message `chosen` from all of them
+// together (pooled_sixes.h), at its own best positions; else none.
+std::vector<SixesCandidate> sixes_from_every_message(const DayState& state, std::size_t chosen,
+                                                     const Reporter& reporter) {
+    if (state.messages.size() < 2) return {};
+    say(reporter, "\n== sixes letters from all %zu messages together ==\n", state.messages.size());
+    std::vector<const std::vector<std::uint8_t>*> letters;
+    for (const DayMessage& message : state.messages) letters.push_back(&message.searched);
+    std::vector<SixesCandidate> candidates;
+    for (const PooledSixes& found :
+         pooled_sixes_candidates(state.source, letters, state.settings->candidates, state.settings->threads)) {
+        SixesCandidate candidate;
+        std::copy(found.sixes, found.sixes + SIXES_LETTERS, candidate.sixes);
+        candidate.position = found.positions[chosen];
+        candidate.by_likelihood = true;
+        candidates.push_back(candidate);
+        std::string positions;
+        for (const int position : found.positions) {
+            if (!positions.empty()) positions += ',';
+            positions += std::to_string(position);
+        }
+        say(reporter, "%.6s at sixes positions %s (log likelihood %.1f)\n", reinterpret_cast<const char*>(found.sixes),
+            positions.c_str(), found.likelihood);
+    }
+    return candidates;
+}
+
 // The first plugboard: from the messages whose settings are given, or else from a crib at a
 // known place, or else from the longest message solved alone.
 bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
@@ -200,7 +228,9 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     for (std::size_t k = 1; k < state.messages.size(); ++k)
         if (state.messages[k].letters.size() > state.messages[longest].letters.size()) longest = k;
     DayMessage& message = state.messages[longest];
-    say(reporter, "\n== plugboard from %s alone, the longest message ==\n", message.known->cipher_path.c_str());
+    const std::vector<SixesCandidate> pooled = sixes_from_every_message(state, longest, reporter);
+    say(reporter, "\n== plugboard from %s%s, the longest message ==\n", message.known->cipher_path.c_str(),
+        pooled.empty() ? " alone" : " with those sixes letters");
     SolveSettings alone = *state.settings;
     alone.cipher_path = message.known->file_path;
     alone.output_folder = state.folder;
@@ -208,7 +238,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     alone.json = false;
     alone.checkpoints = false;
     FullKey found;
-    const int status = run_solve(alone, *state.halt, reporter, &found);
+    const int status = run_solve(alone, *state.halt, reporter, &found, nullptr, &pooled);
     if (status == 1) return false;
     // The crib's key, though short of the bar, unless the solve alone did better and holds the crib.
     MessageKey alone_key{&message, found};

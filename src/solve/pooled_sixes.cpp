@@ -1,0 +1,192 @@
+#include "solve/pooled_sixes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "engine/fixed_sequence.h"
+#include "engine/thread_pool.h"
+#include "solve/candidate.h"
+#include "solve/sixes_likelihood.h"
+#include "stats/pair_model.h"
+
+namespace purple {
+
+namespace {
+
+constexpr std::uint64_t POOLED_SEED = 0x9001ed5eedULL;
+constexpr int POOLED_ANNEALED = 8;  // best distinct results of the climbs annealed again
+constexpr int POOLED_ANNEAL_STEPS = 20000;
+constexpr double POOLED_ANNEAL_HOT = 5;    // temperatures in units of the log likelihood
+constexpr double POOLED_ANNEAL_COLD = 0.2;
+
+double summed(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
+              const std::uint8_t* sixes, std::vector<int>* positions) {
+    const TripleWeights weights = triple_weights(model, sixes);
+    double total = 0;
+    if (positions) positions->clear();
+    for (const std::vector<std::uint8_t>* message : messages) {
+        double best = 0;
+        int best_position = 0;
+        for (int p = 0; p < SWITCH_POSITIONS; ++p) {
+            const double likelihood =
+                weighed_triple_likelihood(weights, message->data(), static_cast<int>(message->size()), sixes, p);
+            if (p == 0 || likelihood > best) best = likelihood, best_position = p;
+        }
+        total += best;
+        if (positions) positions->push_back(best_position + 1);
+    }
+    return total;
+}
+
+double climb(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
+             std::uint8_t* sixes) {
+    double best = summed(model, messages, sixes, nullptr);
+    auto keep_if_better = [&]() {
+        const double score = summed(model, messages, sixes, nullptr);
+        if (score <= best) return false;
+        best = score;
+        return true;
+    };
+    for (bool improved = true; improved;) {
+        improved = false;
+        for (int k = 0; k < SIXES_LETTERS; ++k) {
+            for (int l = k + 1; l < SIXES_LETTERS; ++l) {
+                std::swap(sixes[k], sixes[l]);
+                if (keep_if_better()) improved = true;
+                else std::swap(sixes[k], sixes[l]);
+            }
+        }
+        for (int k = 0; k < SIXES_LETTERS; ++k) {
+            for (std::uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
+                if (std::find(sixes, sixes + SIXES_LETTERS, letter) != sixes + SIXES_LETTERS) continue;
+                const std::uint8_t old = sixes[k];
+                sixes[k] = letter;
+                if (keep_if_better()) improved = true;
+                else sixes[k] = old;
+            }
+        }
+    }
+    return best;
+}
+
+// Annealing from `sixes`: random exchanges of two places and replacements of a letter,
+// a worse guess kept with probability exp(change / temperature); leaves the best seen.
+void anneal(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
+            std::uint8_t* sixes, std::uint64_t& state) {
+    const int steps = POOLED_ANNEAL_STEPS;
+    std::uint8_t best[SIXES_LETTERS];
+    std::copy(sixes, sixes + SIXES_LETTERS, best);
+    double current = summed(model, messages, sixes, nullptr), best_score = current;
+    for (int step = 0; step < steps; ++step) {
+        const double temperature = POOLED_ANNEAL_HOT * std::pow(POOLED_ANNEAL_COLD / POOLED_ANNEAL_HOT, static_cast<double>(step) / steps);
+        std::uint8_t trial[SIXES_LETTERS];
+        std::copy(sixes, sixes + SIXES_LETTERS, trial);
+        const int place = static_cast<int>(next_fixed_value(state) % SIXES_LETTERS);
+        if (next_fixed_value(state) % 3 == 0) {
+            const int other = static_cast<int>(next_fixed_value(state) % SIXES_LETTERS);
+            std::swap(trial[place], trial[other]);
+        } else {
+            for (;;) {
+                const auto letter = static_cast<std::uint8_t>('A' + next_fixed_value(state) % ALPHABET_LETTERS);
+                if (std::find(trial, trial + SIXES_LETTERS, letter) != trial + SIXES_LETTERS) continue;
+                trial[place] = letter;
+                break;
+            }
+        }
+        const double score = summed(model, messages, trial, nullptr);
+        const double chance = static_cast<double>(next_fixed_value(state) >> 11) / 9007199254740992.0;
+        if (score >= current || chance < std::exp((score - current) / temperature)) {
+            std::copy(trial, trial + SIXES_LETTERS, sixes);
+            current = score;
+            if (score > best_score) best_score = score, std::copy(trial, trial + SIXES_LETTERS, best);
+        }
+    }
+    std::copy(best, best + SIXES_LETTERS, sixes);
+}
+
+// The best `count` of `results` with distinct letter sets, best first; among equal
+// likelihoods the earlier.
+std::vector<PooledSixes> best_distinct(std::vector<PooledSixes> results, int count) {
+    std::stable_sort(results.begin(), results.end(),
+                     [](const PooledSixes& a, const PooledSixes& b) { return a.likelihood > b.likelihood; });
+    std::vector<PooledSixes> picked;
+    for (const PooledSixes& result : results) {
+        if (static_cast<int>(picked.size()) >= count) break;
+        bool repeated = false;
+        for (const PooledSixes& kept : picked) repeated = repeated || same_sixes_letters(kept.sixes, result.sixes);
+        if (!repeated) picked.push_back(result);
+    }
+    return picked;
+}
+
+}  // namespace
+
+double pooled_sixes_likelihood(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
+                               const std::uint8_t sixes[SIXES_LETTERS], std::vector<int>* positions) {
+    return summed(model, messages, sixes, positions);
+}
+
+std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
+                                            const std::vector<const std::vector<std::uint8_t>*>& messages,
+                                            const std::vector<SixLetters>& seeds, int random_starts, int count,
+                                            int threads) {
+    std::vector<PooledSixes> climbed(seeds.size() + static_cast<std::size_t>(std::max(random_starts, 0)));
+    for (std::size_t k = 0; k < seeds.size(); ++k) std::copy(seeds[k].begin(), seeds[k].end(), climbed[k].sixes);
+    std::uint64_t state = POOLED_SEED;
+    for (std::size_t k = seeds.size(); k < climbed.size(); ++k) {
+        PooledSixes& start = climbed[k];
+        std::array<std::uint8_t, ALPHABET_LETTERS> letters;
+        for (int k = 0; k < ALPHABET_LETTERS; ++k) letters[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>('A' + k);
+        for (int k = 0; k < SIXES_LETTERS; ++k) {
+            const int pick = k + static_cast<int>(next_fixed_value(state) % static_cast<std::uint64_t>(ALPHABET_LETTERS - k));
+            std::swap(letters[static_cast<std::size_t>(k)], letters[static_cast<std::size_t>(pick)]);
+            start.sixes[k] = letters[static_cast<std::size_t>(k)];
+        }
+    }
+    parallel_for(static_cast<int>(climbed.size()), threads, [&](int k, int) {
+        PooledSixes& result = climbed[static_cast<std::size_t>(k)];
+        climb(model, messages, result.sixes);
+        result.likelihood = summed(model, messages, result.sixes, &result.positions);
+    });
+    // The best distinct results, each annealed and climbed again: the key's hill is narrow,
+    // and a climb from a random guess seldom starts on it.
+    std::vector<PooledSixes> annealed = best_distinct(climbed, POOLED_ANNEALED);
+    parallel_for(static_cast<int>(annealed.size()), threads, [&](int k, int) {
+        PooledSixes& result = annealed[static_cast<std::size_t>(k)];
+        std::uint64_t anneal_state = POOLED_SEED + 1 + static_cast<std::uint64_t>(k);
+        anneal(model, messages, result.sixes, anneal_state);
+        climb(model, messages, result.sixes);
+        result.likelihood = summed(model, messages, result.sixes, &result.positions);
+    });
+    climbed.insert(climbed.end(), annealed.begin(), annealed.end());
+    return best_distinct(climbed, count);
+}
+
+std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
+                                                 const std::vector<const std::vector<std::uint8_t>*>& messages,
+                                                 int count, int threads) {
+    TripleModel triples;
+    if (!build_triple_model(source, triples)) return {};
+    auto pairs = std::make_unique<PairModel>();
+    build_pair_model(source, *pairs);
+    auto ciphertext = std::make_unique<Ciphertext>();
+    std::vector<SixLetters> seeds;
+    for (const std::vector<std::uint8_t>* message : messages) {
+        ciphertext->n = static_cast<std::int32_t>(std::min<std::size_t>(message->size(), MAX_CIPHER_LETTERS));
+        std::memcpy(ciphertext->letters, message->data(), static_cast<std::size_t>(ciphertext->n));
+        const std::vector<SixesCandidate> likely =
+            likely_sixes_candidates(*pairs, *ciphertext, {}, TRIPLE_CLIMB_STARTS, threads);
+        for (const SixesCandidate& own :
+             climb_sixes_by_triples(triples, *ciphertext, likely, POOLED_SEEDS_PER_MESSAGE, threads)) {
+            SixLetters seed;
+            std::copy(own.sixes, own.sixes + SIXES_LETTERS, seed.begin());
+            seeds.push_back(seed);
+        }
+    }
+    return climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, count, threads);
+}
+
+}  // namespace purple

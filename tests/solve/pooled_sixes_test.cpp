@@ -1,0 +1,73 @@
+// The sixes letters of a day's messages found from all of them together.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "attacks/intake.h"
+#include "solve/pooled_sixes.h"
+#include "solve/sixes_triples.h"
+#include "support/english_tables.h"
+#include "support/program_run.h"
+
+using namespace purple;
+
+namespace {
+
+std::vector<std::uint8_t> day_message(int k) {
+    std::vector<std::uint8_t> letters;
+    EXPECT_TRUE(read_message_letters(fixture_path("solve/day/m" + std::to_string(k) + ".txt").c_str(), letters));
+    return letters;
+}
+
+std::string letters_of(const std::uint8_t* sixes) {
+    return std::string(reinterpret_cast<const char*>(sixes), SIXES_LETTERS);
+}
+
+const std::uint8_t* codes(const char* letters) {
+    return reinterpret_cast<const std::uint8_t*>(letters);
+}
+
+}  // namespace
+
+// Three 150-letter messages under the rare sixes letters PSKMDG, at sixes positions 13, 4 and
+// 20. Each alone reads better under some other letters; together they give the key's.
+TEST(PooledSixesTest, FindsLettersThatNoMessageShowsAlone) {
+    const std::vector<std::uint8_t> m1 = day_message(1), m2 = day_message(2), m3 = day_message(3);
+    const std::vector<const std::vector<std::uint8_t>*> day = {&m1, &m2, &m3};
+    TripleModel triples;
+    ASSERT_TRUE(build_triple_model(english_tables().source, triples));
+    const std::vector<int> positions = {13, 4, 20};
+    for (int k = 0; k < 3; ++k) {
+        const std::vector<const std::vector<std::uint8_t>*> alone = {day[static_cast<std::size_t>(k)]};
+        const std::vector<PooledSixes> found = climb_pooled_sixes(triples, alone, {}, 4, 1, 2);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_GT(found[0].likelihood, pooled_sixes_likelihood(triples, alone, codes("PSKMDG"))) << k;
+    }
+
+    const std::vector<PooledSixes> found = pooled_sixes_candidates(english_tables().source, day, 3, 2);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(letters_of(found[0].sixes), "PSKMDG");
+    EXPECT_EQ(found[0].positions, positions);
+    std::vector<int> key_positions;
+    EXPECT_DOUBLE_EQ(found[0].likelihood, pooled_sixes_likelihood(triples, day, codes("PSKMDG"), &key_positions));
+    EXPECT_EQ(key_positions, positions);
+    EXPECT_GT(found[0].likelihood, found[1].likelihood);
+}
+
+// The climbs and annealing runs share out among threads without changing the outcome.
+TEST(PooledSixesTest, SameOnOneAndTwoThreads) {
+    const std::vector<std::uint8_t> m1 = day_message(1), m2 = day_message(2);
+    const std::vector<const std::vector<std::uint8_t>*> day = {&m1, &m2};
+    TripleModel triples;
+    ASSERT_TRUE(build_triple_model(english_tables().source, triples));
+    const std::vector<SixLetters> seeds = {{'P', 'S', 'K', 'A', 'B', 'C'}};
+    const std::vector<PooledSixes> one = climb_pooled_sixes(triples, day, seeds, 3, 4, 1);
+    const std::vector<PooledSixes> two = climb_pooled_sixes(triples, day, seeds, 3, 4, 2);
+    ASSERT_EQ(one.size(), two.size());
+    for (std::size_t k = 0; k < one.size(); ++k) {
+        EXPECT_EQ(letters_of(one[k].sixes), letters_of(two[k].sixes));
+        EXPECT_EQ(one[k].positions, two[k].positions);
+        EXPECT_EQ(one[k].likelihood, two[k].likelihood);
+    }
+}
