@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "engine/fixed_sequence.h"
 #include "engine/thread_pool.h"
+#include "solve/six_letter_climb.h"
 #include "solve/candidate.h"
 #include "solve/sixes_likelihood.h"
 #include "stats/pair_model.h"
@@ -23,53 +25,36 @@ constexpr double POOLED_ANNEAL_HOT = 5;    // temperatures in units of the log l
 constexpr double POOLED_ANNEAL_COLD = 0.2;
 
 double summed(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
-              const std::uint8_t* sixes, std::vector<int>* positions) {
+              const std::uint8_t* sixes, std::vector<int>* positions, std::vector<std::vector<int>>* close = nullptr) {
     const TripleWeights weights = triple_weights(model, sixes);
     double total = 0;
     if (positions) positions->clear();
+    if (close) close->clear();
     for (const std::vector<std::uint8_t>* message : messages) {
-        double best = 0;
-        int best_position = 0;
+        double likelihood[SWITCH_POSITIONS];
+        int best = 0;
         for (int p = 0; p < SWITCH_POSITIONS; ++p) {
-            const double likelihood =
+            likelihood[p] =
                 weighed_triple_likelihood(weights, message->data(), static_cast<int>(message->size()), sixes, p);
-            if (p == 0 || likelihood > best) best = likelihood, best_position = p;
+            if (likelihood[p] > likelihood[best]) best = p;
         }
-        total += best;
-        if (positions) positions->push_back(best_position + 1);
+        total += likelihood[best];
+        if (positions) positions->push_back(best + 1);
+        if (close) {
+            std::vector<int> order;
+            for (int p = 0; p < SWITCH_POSITIONS; ++p)
+                if (likelihood[p] >= likelihood[best] - POSITION_DOUBT) order.push_back(p);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return likelihood[a] > likelihood[b]; });
+            for (int& p : order) ++p;
+            close->push_back(order);
+        }
     }
     return total;
 }
 
 double climb(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
              std::uint8_t* sixes) {
-    double best = summed(model, messages, sixes, nullptr);
-    auto keep_if_better = [&]() {
-        const double score = summed(model, messages, sixes, nullptr);
-        if (score <= best) return false;
-        best = score;
-        return true;
-    };
-    for (bool improved = true; improved;) {
-        improved = false;
-        for (int k = 0; k < SIXES_LETTERS; ++k) {
-            for (int l = k + 1; l < SIXES_LETTERS; ++l) {
-                std::swap(sixes[k], sixes[l]);
-                if (keep_if_better()) improved = true;
-                else std::swap(sixes[k], sixes[l]);
-            }
-        }
-        for (int k = 0; k < SIXES_LETTERS; ++k) {
-            for (std::uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
-                if (std::find(sixes, sixes + SIXES_LETTERS, letter) != sixes + SIXES_LETTERS) continue;
-                const std::uint8_t old = sixes[k];
-                sixes[k] = letter;
-                if (keep_if_better()) improved = true;
-                else sixes[k] = old;
-            }
-        }
-    }
-    return best;
+    return climb_six_letters(sixes, [&](const std::uint8_t* guess) { return summed(model, messages, guess, nullptr); });
 }
 
 // Annealing from `sixes`: random exchanges of two places and replacements of a letter,
@@ -115,6 +100,7 @@ std::vector<PooledSixes> best_distinct(std::vector<PooledSixes> results, int cou
     std::vector<PooledSixes> picked;
     for (const PooledSixes& result : results) {
         if (static_cast<int>(picked.size()) >= count) break;
+        if (result.positions.empty()) continue;
         bool repeated = false;
         for (const PooledSixes& kept : picked) repeated = repeated || same_sixes_letters(kept.sixes, result.sixes);
         if (!repeated) picked.push_back(result);
@@ -132,34 +118,38 @@ double pooled_sixes_likelihood(const TripleModel& model, const std::vector<const
 std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
                                             const std::vector<SixLetters>& seeds, int random_starts, int count,
-                                            int threads) {
+                                            int threads, const std::atomic<bool>* stop) {
+    auto stopped = [stop] { return stop && stop->load(); };
     std::vector<PooledSixes> climbed(seeds.size() + static_cast<std::size_t>(std::max(random_starts, 0)));
     for (std::size_t k = 0; k < seeds.size(); ++k) std::copy(seeds[k].begin(), seeds[k].end(), climbed[k].sixes);
     std::uint64_t state = POOLED_SEED;
     for (std::size_t k = seeds.size(); k < climbed.size(); ++k) {
-        PooledSixes& start = climbed[k];
         std::array<std::uint8_t, ALPHABET_LETTERS> letters;
-        for (int k = 0; k < ALPHABET_LETTERS; ++k) letters[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>('A' + k);
-        for (int k = 0; k < SIXES_LETTERS; ++k) {
-            const int pick = k + static_cast<int>(next_fixed_value(state) % static_cast<std::uint64_t>(ALPHABET_LETTERS - k));
-            std::swap(letters[static_cast<std::size_t>(k)], letters[static_cast<std::size_t>(pick)]);
-            start.sixes[k] = letters[static_cast<std::size_t>(k)];
+        for (int l = 0; l < ALPHABET_LETTERS; ++l) letters[static_cast<std::size_t>(l)] = static_cast<std::uint8_t>('A' + l);
+        for (int l = 0; l < SIXES_LETTERS; ++l) {
+            const int pick = l + static_cast<int>(next_fixed_value(state) % static_cast<std::uint64_t>(ALPHABET_LETTERS - l));
+            std::swap(letters[static_cast<std::size_t>(l)], letters[static_cast<std::size_t>(pick)]);
+            climbed[k].sixes[l] = letters[static_cast<std::size_t>(l)];
         }
     }
+    // A result left empty (stopped first) has no positions and drops out.
     parallel_for(static_cast<int>(climbed.size()), threads, [&](int k, int) {
+        if (stopped()) return;
         PooledSixes& result = climbed[static_cast<std::size_t>(k)];
         climb(model, messages, result.sixes);
-        result.likelihood = summed(model, messages, result.sixes, &result.positions);
+        result.likelihood = summed(model, messages, result.sixes, &result.positions, &result.close_positions);
     });
     // The best distinct results, each annealed and climbed again: the key's hill is narrow,
     // and a climb from a random guess seldom starts on it.
     std::vector<PooledSixes> annealed = best_distinct(climbed, POOLED_ANNEALED);
     parallel_for(static_cast<int>(annealed.size()), threads, [&](int k, int) {
-        PooledSixes& result = annealed[static_cast<std::size_t>(k)];
+        if (stopped()) return;
+        PooledSixes result = annealed[static_cast<std::size_t>(k)];
         std::uint64_t anneal_state = POOLED_SEED + 1 + static_cast<std::uint64_t>(k);
         anneal(model, messages, result.sixes, anneal_state);
         climb(model, messages, result.sixes);
-        result.likelihood = summed(model, messages, result.sixes, &result.positions);
+        result.likelihood = summed(model, messages, result.sixes, &result.positions, &result.close_positions);
+        if (!stopped()) annealed[static_cast<std::size_t>(k)] = result;
     });
     climbed.insert(climbed.end(), annealed.begin(), annealed.end());
     return best_distinct(climbed, count);
@@ -167,7 +157,7 @@ std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
 
 std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,
-                                                 int count, int threads) {
+                                                 int count, int threads, const std::atomic<bool>* stop) {
     TripleModel triples;
     if (!build_triple_model(source, triples)) return {};
     auto pairs = std::make_unique<PairModel>();
@@ -175,6 +165,7 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
     auto ciphertext = std::make_unique<Ciphertext>();
     std::vector<SixLetters> seeds;
     for (const std::vector<std::uint8_t>* message : messages) {
+        if (seeds.size() >= POOLED_MAX_SEEDS || (stop && stop->load())) break;
         ciphertext->n = static_cast<std::int32_t>(std::min<std::size_t>(message->size(), MAX_CIPHER_LETTERS));
         std::memcpy(ciphertext->letters, message->data(), static_cast<std::size_t>(ciphertext->n));
         const std::vector<SixesCandidate> likely =
@@ -186,7 +177,7 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
             seeds.push_back(seed);
         }
     }
-    return climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, count, threads);
+    return climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, count, threads, stop);
 }
 
 }  // namespace purple

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +15,14 @@
 
 namespace purple {
 
+constexpr double POSITION_DOUBT = 6;  // in units of the log likelihood
+
 struct PooledSixes {
     std::uint8_t sixes[SIXES_LETTERS] = {};  // contact order
     std::vector<int> positions;               // each message's best sixes start position, 1-based
+    // Each message's positions within POSITION_DOUBT of its best, best first: a message whose
+    // six letters are rare leaves its position in doubt even when the letters are clear.
+    std::vector<std::vector<int>> close_positions;
     double likelihood = 0;
 };
 
@@ -30,19 +36,23 @@ using SixLetters = std::array<std::uint8_t, SIXES_LETTERS>;
 // Climbs six letters and their order (exchanges within the six, replacements by other letters)
 // from each of `seeds` and from `random_starts` fixed random guesses, and returns the best
 // `count` results with distinct letter sets, best first. The same on any number of threads.
+// Once `stop` is set the searches not yet done are left out (the result may be empty).
 std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
                                             const std::vector<SixLetters>& seeds, int random_starts, int count,
-                                            int threads = 0);
+                                            int threads = 0, const std::atomic<bool>* stop = nullptr);
 
 constexpr int POOLED_SEEDS_PER_MESSAGE = 10;  // each message's own best guesses climbed again over all
+constexpr std::size_t POOLED_MAX_SEEDS = 60;   // ... from the first messages, at most
 constexpr int POOLED_RANDOM_STARTS = 64;
+constexpr int POOLED_MAX_LETTERS = 3000;       // the letters pooled, at most (whole messages first)
 
 // The best `count` guesses for the messages (codes 'A'..'Z', at most 3000 letters each) from
 // the sample's statistics: each message's own likeliest six letters (sixes_likelihood.h,
-// sixes_triples.h) and fixed random guesses, climbed over all the messages.
+// sixes_triples.h) and fixed random guesses, climbed over all the messages. Stops as
+// climb_pooled_sixes does.
 std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,
-                                                 int count, int threads = 0);
+                                                 int count, int threads = 0, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace purple

@@ -8,6 +8,7 @@
 
 #include "engine/fixed_sequence.h"
 #include "engine/thread_pool.h"
+#include "solve/six_letter_climb.h"
 #include "stats/ngram.h"
 
 namespace purple {
@@ -95,37 +96,7 @@ double evaluate(const PositionSearch& search, const std::uint8_t* sixes) {
 // Exchanges within the six and replacements of one of them by another letter, kept while they
 // raise the likelihood.
 double climb(const PositionSearch& search, std::uint8_t* sixes) {
-    double best = evaluate(search, sixes);
-    for (bool improved = true; improved;) {
-        improved = false;
-        for (int k = 0; k < SIXES_LETTERS; ++k) {
-            for (int l = k + 1; l < SIXES_LETTERS; ++l) {
-                std::swap(sixes[k], sixes[l]);
-                const double score = evaluate(search, sixes);
-                if (score > best) {
-                    best = score;
-                    improved = true;
-                } else {
-                    std::swap(sixes[k], sixes[l]);
-                }
-            }
-        }
-        for (int k = 0; k < SIXES_LETTERS; ++k) {
-            for (std::uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
-                if (std::find(sixes, sixes + SIXES_LETTERS, letter) != sixes + SIXES_LETTERS) continue;
-                const std::uint8_t old = sixes[k];
-                sixes[k] = letter;
-                const double score = evaluate(search, sixes);
-                if (score > best) {
-                    best = score;
-                    improved = true;
-                } else {
-                    sixes[k] = old;
-                }
-            }
-        }
-    }
-    return best;
+    return climb_six_letters(sixes, [&](const std::uint8_t* guess) { return evaluate(search, guess); });
 }
 
 struct Found {

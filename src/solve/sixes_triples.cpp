@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/thread_pool.h"
+#include "solve/six_letter_climb.h"
 #include "stats/ngram.h"
 
 namespace purple {
@@ -88,33 +89,8 @@ double evaluate(const TripleModel& model, const Ciphertext& ciphertext, const st
 
 // Keeps a change of `sixes` while it raises the likelihood; returns the final likelihood.
 double climb(const TripleModel& model, const Ciphertext& ciphertext, std::uint8_t* sixes, int position) {
-    double best = evaluate(model, ciphertext, sixes, position);
-    auto keep_if_better = [&]() {
-        const double score = evaluate(model, ciphertext, sixes, position);
-        if (score <= best) return false;
-        best = score;
-        return true;
-    };
-    for (bool improved = true; improved;) {
-        improved = false;
-        for (int k = 0; k < SIXES_LETTERS; ++k) {
-            for (int l = k + 1; l < SIXES_LETTERS; ++l) {
-                std::swap(sixes[k], sixes[l]);
-                if (keep_if_better()) improved = true;
-                else std::swap(sixes[k], sixes[l]);
-            }
-        }
-        for (int k = 0; k < SIXES_LETTERS; ++k) {
-            for (std::uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
-                if (std::find(sixes, sixes + SIXES_LETTERS, letter) != sixes + SIXES_LETTERS) continue;
-                const std::uint8_t old = sixes[k];
-                sixes[k] = letter;
-                if (keep_if_better()) improved = true;
-                else sixes[k] = old;
-            }
-        }
-    }
-    return best;
+    return climb_six_letters(
+        sixes, [&](const std::uint8_t* guess) { return evaluate(model, ciphertext, guess, position); });
 }
 
 

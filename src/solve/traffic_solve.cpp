@@ -1,5 +1,6 @@
 #include "solve/traffic_solve.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,8 @@ namespace purple {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int MAX_POOLED_CANDIDATES = 10;  // the best letters at this many positions in doubt, at most
 
 // One message of the day and what the solve knows of it.
 struct DayMessage {
@@ -173,29 +176,49 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
     return true;
 }
 
-// With two messages or more, the sixes candidates for message `chosen` from all of them
-// together (pooled_sixes.h), at its own best positions; else none.
+// With two messages or more, the sixes candidates for message `chosen` from its letters and
+// the other messages' together (pooled_sixes.h; the others in turn up to POOLED_MAX_LETTERS
+// letters in all): the best letters at each of its positions in doubt (a message's sixes
+// position can stay in doubt when the letters do not), then the next best letters at their
+// best, up to the candidates asked for. Else none.
 std::vector<SixesCandidate> sixes_from_every_message(const DayState& state, std::size_t chosen,
-                                                     const Reporter& reporter) {
+                                                     const std::atomic<bool>& stop, const Reporter& reporter) {
     if (state.messages.size() < 2) return {};
-    say(reporter, "\n== sixes letters from all %zu messages together ==\n", state.messages.size());
-    std::vector<const std::vector<std::uint8_t>*> letters;
-    for (const DayMessage& message : state.messages) letters.push_back(&message.searched);
+    std::vector<const std::vector<std::uint8_t>*> letters = {&state.messages[chosen].searched};
+    std::size_t total = state.messages[chosen].searched.size();
+    for (std::size_t k = 0; k < state.messages.size() && total < POOLED_MAX_LETTERS; ++k) {
+        if (k == chosen) continue;
+        letters.push_back(&state.messages[k].searched);
+        total += state.messages[k].searched.size();
+    }
+    say(reporter, "\n== sixes letters from %zu messages together (%zu letters) ==\n", letters.size(), total);
+    const int count = state.settings->candidates;
+    const std::vector<PooledSixes> pooled =
+        pooled_sixes_candidates(state.source, letters, std::max(1, count - 1), state.settings->threads, &stop);
     std::vector<SixesCandidate> candidates;
-    for (const PooledSixes& found :
-         pooled_sixes_candidates(state.source, letters, state.settings->candidates, state.settings->threads)) {
+    auto add = [&](const PooledSixes& found, int position, int most) {
         SixesCandidate candidate;
         std::copy(found.sixes, found.sixes + SIXES_LETTERS, candidate.sixes);
-        candidate.position = found.positions[chosen];
+        candidate.position = position;
         candidate.by_likelihood = true;
-        candidates.push_back(candidate);
+        add_new_candidate(candidates, candidate, most);
+    };
+    const char* name = state.messages[chosen].known->cipher_path.c_str();
+    for (std::size_t k = 0; k < pooled.size(); ++k) {
+        const PooledSixes& found = pooled[k];
         std::string positions;
-        for (const int position : found.positions) {
-            if (!positions.empty()) positions += ',';
-            positions += std::to_string(position);
+        if (k > 0) {
+            add(found, found.positions[0], count);
+            positions = std::to_string(found.positions[0]);
+        } else {
+            for (const int position : found.close_positions[0]) {
+                add(found, position, MAX_POOLED_CANDIDATES);
+                if (!positions.empty()) positions += ", ";
+                positions += std::to_string(position);
+            }
         }
-        say(reporter, "%.6s at sixes positions %s (log likelihood %.1f)\n", reinterpret_cast<const char*>(found.sixes),
-            positions.c_str(), found.likelihood);
+        say(reporter, "%.6s (log likelihood %.1f): %s at sixes position %s\n",
+            reinterpret_cast<const char*>(found.sixes), found.likelihood, name, positions.c_str());
     }
     return candidates;
 }
@@ -228,7 +251,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     for (std::size_t k = 1; k < state.messages.size(); ++k)
         if (state.messages[k].letters.size() > state.messages[longest].letters.size()) longest = k;
     DayMessage& message = state.messages[longest];
-    const std::vector<SixesCandidate> pooled = sixes_from_every_message(state, longest, reporter);
+    const std::vector<SixesCandidate> pooled = sixes_from_every_message(state, longest, stop, reporter);
     say(reporter, "\n== plugboard from %s%s, the longest message ==\n", message.known->cipher_path.c_str(),
         pooled.empty() ? " alone" : " with those sixes letters");
     SolveSettings alone = *state.settings;

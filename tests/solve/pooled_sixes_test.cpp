@@ -1,6 +1,7 @@
 // The sixes letters of a day's messages found from all of them together.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -70,4 +71,11 @@ TEST(PooledSixesTest, SameOnOneAndTwoThreads) {
         EXPECT_EQ(one[k].positions, two[k].positions);
         EXPECT_EQ(one[k].likelihood, two[k].likelihood);
     }
+}
+
+// Stopped before it starts (Ctrl-C, a time limit), the search hands on no unweighed guess.
+TEST(PooledSixesTest, StoppedSearchGivesNoCandidates) {
+    const std::vector<std::uint8_t> m1 = day_message(1);
+    const std::atomic<bool> stop{true};
+    EXPECT_TRUE(pooled_sixes_candidates(english_tables().source, {&m1, &m1}, 3, 2, &stop).empty());
 }
