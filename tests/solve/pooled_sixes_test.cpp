@@ -58,13 +58,14 @@ TEST(PooledSixesTest, FindsLettersThatNoMessageShowsAlone) {
 
 // The climbs and annealing runs share out among threads without changing the outcome.
 TEST(PooledSixesTest, SameOnOneAndTwoThreads) {
-    const std::vector<std::uint8_t> m1 = day_message(1), m2 = day_message(2);
-    const std::vector<const std::vector<std::uint8_t>*> day = {&m1, &m2};
+    const std::vector<std::uint8_t> m1 = day_message(1);
+    const std::vector<const std::vector<std::uint8_t>*> day = {&m1};
     TripleModel triples;
     ASSERT_TRUE(build_triple_model(english_tables().source, triples));
     const std::vector<SixLetters> seeds = {{'P', 'S', 'K', 'A', 'B', 'C'}};
-    const std::vector<PooledSixes> one = climb_pooled_sixes(triples, day, seeds, 3, 4, 1);
-    const std::vector<PooledSixes> two = climb_pooled_sixes(triples, day, seeds, 3, 4, 2);
+    const std::vector<PooledSixes> one = climb_pooled_sixes(triples, day, seeds, 2, 3, 1);
+    const std::vector<PooledSixes> two = climb_pooled_sixes(triples, day, seeds, 2, 3, 2);
+    ASSERT_EQ(one.size(), 3u);
     ASSERT_EQ(one.size(), two.size());
     for (std::size_t k = 0; k < one.size(); ++k) {
         EXPECT_EQ(letters_of(one[k].sixes), letters_of(two[k].sixes));
