@@ -195,6 +195,7 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     search.dealer = settings.dealer;
     search.good_enough = search_goal(state.score_per_group, state.ciphertext->n);
     fit_restart_search(search, state.ciphertext->n);
+    if (settings.restart_rounds > 0) search.rounds = settings.restart_rounds;
     if (search.chain.passes > 0)
         say(reporter,
             "%d letters, under %d: each climb goes on as a chain of up to %d passes, %d rounds (on short messages "

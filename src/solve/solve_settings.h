@@ -24,6 +24,10 @@ struct SolveSettings {
     const UnitDealer* dealer = nullptr;  // where the heavy stages' units run (null: on `threads` here)
     std::string traffic_path;     // a day's traffic instead of -i
     std::string crib;             // TEXT@POS or TEXT@? for the one message of -i
+    // Rounds of the restart search; 0: fitted to the message's length. Set by a day's solve
+    // for its first message when the sixes letters are clear (no command-line option; a
+    // checkpoint does not keep it, as the day's first message keeps no checkpoint).
+    int restart_rounds = 0;
 };
 
 }  // namespace purple

@@ -25,6 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int MAX_POOLED_CANDIDATES = 10;  // the best letters at this many positions in doubt, at most
+// Pooled letters this far (in log likelihood) above the next are taken as clear: on test days
+// right letters stood 6 to 87 above the next, wrong ones at most 4.2. With clear letters only
+// the twenties search can fail, and the restart search of the first message gets more rounds.
+constexpr double POOLED_CLEAR_MARGIN = 8;
+constexpr int CLEAR_SIXES_RESTART_ROUNDS = 8;
 
 // One message of the day and what the solve knows of it.
 struct DayMessage {
@@ -182,7 +187,9 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
 // position can stay in doubt when the letters do not), then the next best letters at their
 // best, up to the candidates asked for. Else none.
 std::vector<SixesCandidate> sixes_from_every_message(const DayState& state, std::size_t chosen,
-                                                     const std::atomic<bool>& stop, const Reporter& reporter) {
+                                                     const std::atomic<bool>& stop, const Reporter& reporter,
+                                                     bool& clear) {
+    clear = false;
     if (state.messages.size() < 2) return {};
     std::vector<const std::vector<std::uint8_t>*> letters = {&state.messages[chosen].searched};
     std::size_t total = state.messages[chosen].searched.size();
@@ -194,7 +201,7 @@ std::vector<SixesCandidate> sixes_from_every_message(const DayState& state, std:
     say(reporter, "\n== sixes letters from %zu messages together (%zu letters) ==\n", letters.size(), total);
     const int count = state.settings->candidates;
     const std::vector<PooledSixes> pooled =
-        pooled_sixes_candidates(state.source, letters, std::max(1, count - 1), state.settings->threads, &stop);
+        pooled_sixes_candidates(state.source, letters, std::max(2, count - 1), state.settings->threads, &stop);
     std::vector<SixesCandidate> candidates;
     auto add = [&](const PooledSixes& found, int position, int most) {
         SixesCandidate candidate;
@@ -204,7 +211,7 @@ std::vector<SixesCandidate> sixes_from_every_message(const DayState& state, std:
         add_new_candidate(candidates, candidate, most);
     };
     const char* name = state.messages[chosen].known->cipher_path.c_str();
-    for (std::size_t k = 0; k < pooled.size(); ++k) {
+    for (std::size_t k = 0; k < pooled.size() && static_cast<int>(k) < std::max(1, count - 1); ++k) {
         const PooledSixes& found = pooled[k];
         std::string positions;
         if (k > 0) {
@@ -219,6 +226,12 @@ std::vector<SixesCandidate> sixes_from_every_message(const DayState& state, std:
         }
         say(reporter, "%.6s (log likelihood %.1f): %s at sixes position %s\n",
             reinterpret_cast<const char*>(found.sixes), found.likelihood, name, positions.c_str());
+    }
+    if (pooled.size() >= 2) {
+        const double margin = pooled[0].likelihood - pooled[1].likelihood;
+        clear = margin >= POOLED_CLEAR_MARGIN;
+        say(reporter, "%s: %.1f above the next letters%s\n", clear ? "clear" : "in doubt", margin,
+            clear ? "; the restart search may take more rounds" : "");
     }
     return candidates;
 }
@@ -251,7 +264,8 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     for (std::size_t k = 1; k < state.messages.size(); ++k)
         if (state.messages[k].letters.size() > state.messages[longest].letters.size()) longest = k;
     DayMessage& message = state.messages[longest];
-    const std::vector<SixesCandidate> pooled = sixes_from_every_message(state, longest, stop, reporter);
+    bool clear = false;
+    const std::vector<SixesCandidate> pooled = sixes_from_every_message(state, longest, stop, reporter, clear);
     say(reporter, "\n== plugboard from %s%s, the longest message ==\n", message.known->cipher_path.c_str(),
         pooled.empty() ? " alone" : " with those sixes letters");
     SolveSettings alone = *state.settings;
@@ -260,6 +274,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     alone.traffic_path.clear();
     alone.json = false;
     alone.checkpoints = false;
+    if (clear) alone.restart_rounds = CLEAR_SIXES_RESTART_ROUNDS;
     FullKey found;
     const int status = run_solve(alone, *state.halt, reporter, &found, nullptr, &pooled);
     if (status == 1) return false;
