@@ -1,7 +1,5 @@
 #include "solve/checkpoint.h"
 
-#include <unistd.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <sstream>
 
 #include "solve/key_text.h"
+#include "solve/output_files.h"
 
 namespace purple {
 
@@ -17,6 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* FIRST_LINE = "purple-solve checkpoint 1";
+
+}  // namespace
 
 void mix_bytes(std::uint64_t& hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -37,6 +38,8 @@ bool mix_file(std::uint64_t& hash, const std::string& path) {
     mix_bytes(hash, text.data(), text.size());
     return true;
 }
+
+namespace {
 
 bool is_letter(int code) {
     return code >= 'A' && code <= 'Z';
@@ -158,7 +161,7 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
 }  // namespace
 
 bool solve_fingerprint(const SolveSettings& solve, std::uint64_t& fingerprint) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    std::uint64_t hash = FINGERPRINT_START;
     if (!mix_file(hash, solve.cipher_path) || !mix_file(hash, solve.source_path)) return false;
     const int options[] = {solve.switch1_from, solve.candidates, solve.exhaustive ? 1 : 0};
     mix_bytes(hash, options, sizeof options);
@@ -202,21 +205,8 @@ bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint) {
     for (const std::string* path : {&checkpoint.directory, &checkpoint.solve.cipher_path, &checkpoint.solve.source_path,
                                     &checkpoint.solve.output_folder})
         if (path->find('\n') != std::string::npos) return false;
-    const fs::path target = fs::path(folder.empty() ? "." : folder) / CHECKPOINT_FILE;
-    const std::string temporary = target.string() + "." + std::to_string(getpid()) + ".tmp";
-    const std::string text = checkpoint_text(checkpoint);
-    std::FILE* file = std::fopen(temporary.c_str(), "w");
-    if (!file) return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0 &&
-                   fsync(fileno(file)) == 0;
-    written = std::fclose(file) == 0 && written;
-    std::error_code failure;
-    if (written) fs::rename(temporary, target, failure);
-    if (!written || failure) {
-        fs::remove(temporary, failure);
-        return false;
-    }
-    return true;
+    return replace_file_whole((fs::path(folder.empty() ? "." : folder) / CHECKPOINT_FILE).string(),
+                              checkpoint_text(checkpoint));
 }
 
 bool load_checkpoint(const std::string& folder, Checkpoint& checkpoint, std::string& error) {

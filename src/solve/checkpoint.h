@@ -43,6 +43,12 @@ struct Checkpoint {
     FullKey restart_best;
 };
 
+// Fingerprints (FNV-1a) of inputs: bytes, and a file's size and bytes (false when it cannot be
+// read), mixed into `hash` from FINGERPRINT_START.
+constexpr std::uint64_t FINGERPRINT_START = 0xcbf29ce484222325ULL;
+void mix_bytes(std::uint64_t& hash, const void* data, std::size_t size);
+bool mix_file(std::uint64_t& hash, const std::string& path);
+
 // A fingerprint of the bytes of the cipher file and the statistics source with the options
 // that decide the result. False when a file cannot be read.
 bool solve_fingerprint(const SolveSettings& solve, std::uint64_t& fingerprint);

@@ -14,4 +14,8 @@ bool make_output_folder(const std::string& folder, const Reporter& reporter);
 // Writes `text` as the whole file. False when it cannot be written completely.
 bool write_text_file(const std::string& path, const std::string& text);
 
+// Writes `text` as the file whole or not at all: a new file, flushed to the disk, renamed
+// over the old one. False (and the old file as it was) when it cannot.
+bool replace_file_whole(const std::string& path, const std::string& text);
+
 }  // namespace purple

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "solve/day_checkpoint.h"
 #include "solve/traffic.h"
 #include "solve/traffic_solve.h"
 
@@ -13,9 +14,43 @@ namespace purple {
 
 namespace {
 
+// The day a day's checkpoint was written by, as resume_solve takes up a single solve.
+int resume_day(const SolveSettings& given, const SolveStop& halt, const Reporter& reporter) {
+    DayCheckpoint checkpoint;
+    std::string error;
+    if (!load_day_checkpoint(given.resume_folder, checkpoint, error)) {
+        say(reporter, "--resume: %s\n", error.c_str());
+        return 1;
+    }
+    std::error_code failure;
+    std::filesystem::current_path(checkpoint.directory, failure);
+    if (failure) {
+        say(reporter, "--resume: cannot enter %s, the folder the day ran in\n", checkpoint.directory.c_str());
+        return 1;
+    }
+    SolveSettings settings = checkpoint.solve;
+    settings.threads = given.threads;
+    settings.time_limit_seconds = given.time_limit_seconds;
+    settings.dealer = given.dealer;
+    TrafficDay day;
+    std::uint64_t fingerprint = 0;
+    if (!read_traffic_file(settings.traffic_path, day, error) || !day_fingerprint(settings, day, fingerprint) ||
+        fingerprint != checkpoint.fingerprint || day.messages.size() != checkpoint.messages.size()) {
+        say(reporter,
+            "--resume: the checkpoint in %s belongs to other inputs: %s, its messages or %s are not what the day "
+            "began with\n",
+            given.resume_folder.c_str(), settings.traffic_path.c_str(), settings.source_path.c_str());
+        return 1;
+    }
+    return run_traffic_solve(settings, day, std::filesystem::path(settings.traffic_path).filename().string(), halt,
+                             reporter, &checkpoint);
+}
+
 // The solve a checkpoint was written by, taken up in the folder it ran in, with this command's
-// threads and time limit; refused when its inputs have changed since.
+// threads and time limit; refused when its inputs have changed since. A day's checkpoint comes
+// first: a day stopped in its first message's solve leaves that solve's checkpoint beside it.
 int resume_solve(const SolveSettings& given, const SolveStop& halt, const Reporter& reporter) {
+    if (has_day_checkpoint(given.resume_folder)) return resume_day(given, halt, reporter);
     Checkpoint checkpoint;
     std::string error;
     if (!load_checkpoint(given.resume_folder, checkpoint, error)) {

@@ -8,7 +8,9 @@
 #include "attacks/intake.h"
 #include "attacks/statistics.h"
 #include "machine/step_table.h"
+#include "solve/checkpoint.h"
 #include "solve/crib_search.h"
+#include "solve/day_checkpoint.h"
 #include "solve/key.h"
 #include "solve/output_files.h"
 #include "solve/plugboard.h"
@@ -52,7 +54,40 @@ struct DayState {
     NgramTable trigrams;
     double score_per_group = -1;
     std::uint8_t plugboard[ALPHABET_LETTERS] = {};
+    // The day's checkpoint (kept when `checkpoints`), and the one it goes on from.
+    bool checkpoints = false;
+    DayCheckpoint checkpoint;
+    const DayCheckpoint* resume = nullptr;
 };
+
+// The day's checkpoint: its inputs, and the step it stands at. Kept for a traffic file (not
+// for one message with --crib) unless checkpoints are off; `resume` when the day goes on from
+// one (refused by the caller when its inputs differ).
+void start_day_checkpoint(DayState& state, const TrafficDay& day, const DayCheckpoint* resume) {
+    const SolveSettings& settings = *state.settings;
+    DayCheckpoint& checkpoint = state.checkpoint;
+    std::error_code error;
+    checkpoint.directory = fs::current_path(error).string();
+    checkpoint.solve = settings;
+    state.checkpoints = settings.checkpoints && !settings.traffic_path.empty() && !error &&
+                        day_fingerprint(settings, day, checkpoint.fingerprint);
+    for (const DayMessage& message : state.messages) checkpoint.messages.push_back({message.has_settings, message.settings});
+    state.resume = resume && resume->messages.size() == state.messages.size() ? resume : nullptr;
+    if (state.checkpoints && !state.resume) write_day_checkpoint(state.folder, checkpoint);
+}
+
+// Records the plugboard and every message's settings as the state after the step that has
+// just ended (round `round`, its next message `next_message`).
+void save_day(DayState& state, int round, int next_message) {
+    DayCheckpoint& checkpoint = state.checkpoint;
+    checkpoint.first_plugboard_done = true;
+    std::memcpy(checkpoint.plugboard, state.plugboard, ALPHABET_LETTERS);
+    checkpoint.round = round;
+    checkpoint.next_message = next_message;
+    checkpoint.messages.clear();
+    for (const DayMessage& message : state.messages) checkpoint.messages.push_back({message.has_settings, message.settings});
+    if (state.checkpoints) write_day_checkpoint(state.folder, checkpoint);
+}
 
 bool stopped(const std::atomic<bool>& stop) {
     return stop.load();
@@ -273,10 +308,17 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     alone.output_folder = state.folder;
     alone.traffic_path.clear();
     alone.json = false;
-    alone.checkpoints = false;
+    alone.checkpoints = state.checkpoints;
     if (clear) alone.restart_rounds = CLEAR_SIXES_RESTART_ROUNDS;
     FullKey found;
-    const int status = run_solve(alone, *state.halt, reporter, &found, nullptr, &pooled);
+    // A day taken up again goes on with its first message's solve where that stopped.
+    Checkpoint single;
+    std::string unused;
+    std::uint64_t fingerprint = 0;
+    const bool resumes = state.resume && load_checkpoint(state.folder, single, unused) &&
+                         single.solve.cipher_path == alone.cipher_path && solve_fingerprint(alone, fingerprint) &&
+                         fingerprint == single.fingerprint;
+    const int status = run_solve(alone, *state.halt, reporter, &found, resumes ? &single : nullptr, &pooled);
     if (status == 1) return false;
     // The crib's key, though short of the bar, unless the solve alone did better and holds the crib.
     MessageKey alone_key{&message, found};
@@ -298,8 +340,10 @@ std::string settings_text(const MachineSettings& settings) {
 }
 
 // Settings of every message not given, under the current plugboard.
-void search_all_settings(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
-    for (DayMessage& message : state.messages) {
+void search_all_settings(DayState& state, int round, int first, const std::atomic<bool>& stop,
+                         const Reporter& reporter) {
+    for (std::size_t k = static_cast<std::size_t>(first); k < state.messages.size(); ++k) {
+        DayMessage& message = state.messages[k];
         if (message.given || stopped(stop)) continue;
         SettingsSearch search;
         search.cipher = &message.searched;
@@ -321,6 +365,7 @@ void search_all_settings(DayState& state, const std::atomic<bool>& stop, const R
         message.has_settings = true;
         say(reporter, "%s: %s (score %ld)\n", message.known->cipher_path.c_str(), settings_text(found.settings).c_str(),
             static_cast<long>(found.score));
+        save_day(state, round, static_cast<int>(k) + 1);
     }
 }
 
@@ -346,13 +391,20 @@ bool climb_day_plugboard(DayState& state, int round, const std::atomic<bool>& st
     return std::memcmp(before, state.plugboard, ALPHABET_LETTERS) != 0;
 }
 
-// Alternates settings given the plugboard and the plugboard given the settings.
+// Alternates settings given the plugboard and the plugboard given the settings, from the
+// checkpoint's step when the day goes on from one.
 void solve_rounds(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
-    for (int round = 1; round <= TRAFFIC_ROUNDS && !stopped(stop); ++round) {
+    int first_round = 1, first_message = 0;
+    if (state.resume) first_round = state.resume->round, first_message = state.resume->next_message;
+    for (int round = first_round; round <= TRAFFIC_ROUNDS && !stopped(stop); ++round, first_message = 0) {
         say(reporter, "\n== round %d: each message's settings, then the plugboard ==\n", round);
-        search_all_settings(state, stop, reporter);
+        search_all_settings(state, round, first_message, stop, reporter);
+        if (stopped(stop)) break;
         // The settings depend on the plugboard alone: an unchanged plugboard ends the rounds.
-        if (stopped(stop) || !climb_day_plugboard(state, round, stop, reporter)) break;
+        const bool changed = climb_day_plugboard(state, round, stop, reporter);
+        if (stopped(stop)) break;
+        save_day(state, round + 1, 0);
+        if (!changed) break;
     }
 }
 
@@ -453,7 +505,7 @@ bool prepare_day(DayState& state, const Reporter& reporter) {
 }  // namespace
 
 int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, const std::string& traffic_name,
-                      const SolveStop& halt, const Reporter& reporter) {
+                      const SolveStop& halt, const Reporter& reporter, const DayCheckpoint* resume) {
     const std::atomic<bool>& stop = halt.stop;
     auto state = std::make_unique<DayState>();
     state->settings = &settings;
@@ -463,9 +515,28 @@ int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, cons
     say(reporter, "purple-solve: %zu message%s, stats. file %s, output folder %s\n", day.messages.size(),
         day.messages.size() == 1 ? "" : "s", settings.source_path.c_str(), state->folder.empty() ? "." : state->folder.c_str());
     if (!read_messages(*state, day, reporter) || !prepare_day(*state, reporter)) return 1;
-    if (!first_plugboard(*state, stop, reporter)) return 1;
-    solve_rounds(*state, stop, reporter);
+    start_day_checkpoint(*state, day, resume);
+    if (state->resume && state->resume->first_plugboard_done) {
+        say(reporter, "\nResuming from %s: round %d\n",
+            (fs::path(state->folder.empty() ? "." : state->folder) / DAY_CHECKPOINT_FILE).string().c_str(),
+            state->resume->round);
+        std::memcpy(state->plugboard, state->resume->plugboard, ALPHABET_LETTERS);
+        for (std::size_t k = 0; k < state->messages.size(); ++k) {
+            state->messages[k].has_settings = state->resume->messages[k].has_settings;
+            state->messages[k].settings = state->resume->messages[k].settings;
+        }
+    } else {
+        if (!first_plugboard(*state, stop, reporter)) return 1;
+        if (!stopped(stop)) save_day(*state, 1, 0);
+        state->resume = nullptr;  // the rounds start afresh
+    }
+    if (!stopped(stop)) solve_rounds(*state, stop, reporter);
     if (!write_day(*state, reporter)) return 1;
+    // A day that ended by itself has nothing left to resume.
+    if (state->checkpoints && !halt.stop.load()) {
+        std::error_code error;
+        fs::remove(fs::path(state->folder.empty() ? "." : state->folder) / DAY_CHECKPOINT_FILE, error);
+    }
     return interrupted(halt) ? SOLVE_STOPPED_STATUS : 0;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/reporter.h"
+#include "solve/day_checkpoint.h"
 #include "solve/solve_run.h"
 #include "solve/traffic.h"
 
@@ -19,8 +20,10 @@ constexpr int PLUGBOARD_LATER_RESTARTS = 8;  // ... of later rounds, when the cl
 
 // Runs the solve of `day` (read from settings.traffic_path, or one message with its cribs).
 // Returns 0 after a solve (also one whose time ran out), 1 when an input cannot be read or a
-// file written, and SOLVE_STOPPED_STATUS when interrupted.
+// file written, and SOLVE_STOPPED_STATUS when interrupted. A day from a traffic file keeps a
+// checkpoint (day_checkpoint.h) in its output folder while it runs and removes it once the day
+// has ended by itself; with `resume` it goes on from that checkpoint of the same inputs.
 int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, const std::string& traffic_name,
-                      const SolveStop& halt, const Reporter& reporter);
+                      const SolveStop& halt, const Reporter& reporter, const DayCheckpoint* resume = nullptr);
 
 }  // namespace purple

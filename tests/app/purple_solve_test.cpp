@@ -73,13 +73,17 @@ TEST(PurpleSolveTest, DeciphersAWholeLongMessage) {
 }
 
 // A day of three 150-letter messages under one plugboard; the first one's settings are given.
-TEST(PurpleSolveTrafficTest, SolvesASmallDay) {
+// Stopped by SIGTERM after its first settings search and taken up again with --resume, it
+// writes the files of the day never stopped; while a message is another, the checkpoint is
+// refused.
+TEST(PurpleSolveTrafficTest, SolvesASmallDayAndResumesIt) {
     ScratchFolder folder;
     for (const char* name : {"day.txt", "m1.txt", "m2.txt", "m3.txt"})
         std::filesystem::copy_file(fixture_path(std::string("solve/day/") + name), folder / name);
     std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
     const ProgramResult run = run_solve({"--traffic", "day.txt", "-d", "sample_english.txt", "-o", "out"}, folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "out/purple-solve-day.checkpoint"));
     const std::string day = read_file(folder / "out/traffic_solution.txt");
     EXPECT_NE(day.find("plugboard: --sixes PSKMDG --twenties ZTJQWLBYNCAUIXHFOVER\n"), std::string::npos) << day;
     EXPECT_NE(day.find("messages: 3, reading as text: 3"), std::string::npos) << day;
@@ -92,6 +96,33 @@ TEST(PurpleSolveTrafficTest, SolvesASmallDay) {
         EXPECT_EQ(letters_of(plaintext_block(solution)),
                   letters_of(read_file(fixture_path("solve/day/p" + number + ".txt"))));
     }
+
+    RunningProgram running;
+    start_program(running, purple_solve_program(), {"--traffic", "day.txt", "-d", "sample_english.txt", "-o", "part"},
+                  folder.path);
+    const std::filesystem::path checkpoint = folder / "part/purple-solve-day.checkpoint";
+    ASSERT_TRUE(wait_until(running, [&] { return read_file(checkpoint).find("\nmessage 4,17,9,22 213\n") != std::string::npos; }));
+    kill(running.pid, SIGTERM);
+    ASSERT_EQ(finish_program(running).status, 130);
+
+    const std::string m3 = read_file(folder / "m3.txt");
+    write_file(folder / "m3.txt", "Q" + m3);
+    const ProgramResult refused = run_solve({"--resume", "part"}, folder.path);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("--resume: the checkpoint in part belongs to other inputs"), std::string::npos)
+        << refused.output;
+    write_file(folder / "m3.txt", m3);
+
+    const ProgramResult resumed = run_solve({"--resume", "part", "--threads", "1"}, folder.path);
+    ASSERT_EQ(resumed.status, 0) << resumed.output;
+    EXPECT_NE(resumed.output.find("Resuming from part/purple-solve-day.checkpoint: round 1"), std::string::npos)
+        << resumed.output;
+    EXPECT_EQ(resumed.output.find("m2.txt: positions"), std::string::npos) << "m2's search was done";
+    for (const auto& file : std::filesystem::directory_iterator(folder / "out")) {
+        const std::string name = file.path().filename().string();
+        EXPECT_EQ(read_file(folder / "part" / name), read_file(file.path())) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(checkpoint)) << "a day that ended leaves nothing to resume";
 }
 
 // Bad traffic files and cribs stop the run before any search, naming the line or the crib.

@@ -1,10 +1,11 @@
-// The checkpoint file: what it holds reads back the same, anything else is refused, and its
-// fingerprint tells one solve's inputs from another's.
+// The checkpoint files of a solve and of a day: what they hold reads back the same, anything
+// else is refused, and the fingerprint tells one solve's inputs from another's.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "solve/checkpoint.h"
+#include "solve/day_checkpoint.h"
 #include "support/program_run.h"
 
 using namespace purple;
@@ -93,6 +94,55 @@ TEST(CheckpointTest, FingerprintFollowsTheInputsAndOptions) {
     unread.source_path = (folder / "source.txt").string();
     std::uint64_t fingerprint = 0;
     EXPECT_FALSE(solve_fingerprint(unread, fingerprint));
+}
+
+TEST(DayCheckpointTest, ReadsBackWhatItWrote) {
+    for (const char* name : {"first", "rounds"}) {
+        const std::string text = read_file(fixture_path(std::string("fuzz/day_checkpoint_seeds/") + name));
+        DayCheckpoint checkpoint;
+        std::string error;
+        ASSERT_TRUE(read_day_checkpoint_text(text, checkpoint, error)) << name << ": " << error;
+        EXPECT_EQ(day_checkpoint_text(checkpoint), text) << name;
+        EXPECT_EQ(checkpoint.solve.traffic_path, "day.txt");
+        EXPECT_EQ(checkpoint.first_plugboard_done, std::string(name) == "rounds");
+    }
+    DayCheckpoint rounds;
+    std::string error;
+    ASSERT_TRUE(read_day_checkpoint_text(read_file(fixture_path("fuzz/day_checkpoint_seeds/rounds")), rounds, error));
+    ASSERT_EQ(rounds.messages.size(), 3u);
+    EXPECT_EQ(rounds.next_message, 2);
+    EXPECT_TRUE(rounds.messages[1].has_settings);
+    EXPECT_EQ(rounds.messages[1].settings.twenties_start[0], 16);
+    EXPECT_FALSE(rounds.messages[2].has_settings);
+}
+
+TEST(DayCheckpointTest, RefusesAnythingButAWholeConsistentCheckpoint) {
+    const std::string good = read_file(fixture_path("fuzz/day_checkpoint_seeds/rounds"));
+    struct Damage {
+        std::string from, to;
+        const char* why;
+    };
+    const Damage damages[] = {
+        {"purple-solve day checkpoint 1", "purple-solve checkpoint 1", "a single solve's"},
+        {"end\n", "", "cut short"},
+        {"message -\nend", "end", "a message missing"},
+        {"step 3 1 2", "step 3 1 4", "no such message"},
+        {"step 3 1 2", "step 3 0 2", "no such round"},
+        {"PSKMDGZTJQWLBYNCAUIXHFOVER", "PSKMDGZTJQWLBYNCAUIXHFOVEE", "not an alphabet"},
+        {"message 4,17,9,22 213", "message 4,17,9,26 213", "a position out of range"},
+        {"message 4,17,9,22 213", "message 4,17,9,22", "no motion"},
+        {"options 1 3 0 0", "options 1 11 0 0", "too many candidates"},
+    };
+    for (const Damage& damage : damages) {
+        std::string text = good;
+        const std::size_t at = text.find(damage.from);
+        ASSERT_NE(at, std::string::npos) << damage.why;
+        text.replace(at, damage.from.size(), damage.to);
+        DayCheckpoint checkpoint;
+        std::string error;
+        EXPECT_FALSE(read_day_checkpoint_text(text, checkpoint, error)) << damage.why;
+        EXPECT_FALSE(error.empty()) << damage.why;
+    }
 }
 
 }  // namespace
