@@ -110,6 +110,10 @@ std::vector<PooledSixes> best_distinct(std::vector<PooledSixes> results, int cou
 
 }  // namespace
 
+bool pooled_sixes_clear(const std::vector<PooledSixes>& found) {
+    return found.size() >= 2 && found[0].likelihood - found[1].likelihood >= POOLED_CLEAR_MARGIN;
+}
+
 double pooled_sixes_likelihood(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
                                const std::uint8_t sixes[SIXES_LETTERS], std::vector<int>* positions) {
     return summed(model, messages, sixes, positions);
@@ -118,11 +122,12 @@ double pooled_sixes_likelihood(const TripleModel& model, const std::vector<const
 std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
                                             const std::vector<SixLetters>& seeds, int random_starts, int count,
-                                            int threads, const std::atomic<bool>* stop) {
+                                            int threads, const std::atomic<bool>* stop, int attempt) {
     auto stopped = [stop] { return stop && stop->load(); };
     std::vector<PooledSixes> climbed(seeds.size() + static_cast<std::size_t>(std::max(random_starts, 0)));
     for (std::size_t k = 0; k < seeds.size(); ++k) std::copy(seeds[k].begin(), seeds[k].end(), climbed[k].sixes);
-    std::uint64_t state = POOLED_SEED;
+    const std::uint64_t seed = POOLED_SEED + 1000003ULL * static_cast<std::uint64_t>(attempt);
+    std::uint64_t state = seed;
     for (std::size_t k = seeds.size(); k < climbed.size(); ++k) {
         std::array<std::uint8_t, ALPHABET_LETTERS> letters;
         for (int l = 0; l < ALPHABET_LETTERS; ++l) letters[static_cast<std::size_t>(l)] = static_cast<std::uint8_t>('A' + l);
@@ -145,7 +150,7 @@ std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
     parallel_for(static_cast<int>(annealed.size()), threads, [&](int k, int) {
         if (stopped()) return;
         PooledSixes result = annealed[static_cast<std::size_t>(k)];
-        std::uint64_t anneal_state = POOLED_SEED + 1 + static_cast<std::uint64_t>(k);
+        std::uint64_t anneal_state = seed + 1 + static_cast<std::uint64_t>(k);
         anneal(model, messages, result.sixes, anneal_state);
         climb(model, messages, result.sixes);
         result.likelihood = summed(model, messages, result.sixes, &result.positions, &result.close_positions);
@@ -177,7 +182,24 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
             seeds.push_back(seed);
         }
     }
-    return climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, count, threads, stop);
+    // Right letters stand well clear of the next; while the best does not, the search goes
+    // on from other random guesses (and the best so far), as the key's hill is easily missed.
+    std::vector<PooledSixes> found =
+        climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, std::max(count, 2), threads, stop);
+    for (int attempt = 1; attempt < POOLED_ATTEMPTS && !pooled_sixes_clear(found); ++attempt) {
+        std::vector<SixLetters> best;
+        for (const PooledSixes& result : found) {
+            SixLetters letters;
+            std::copy(result.sixes, result.sixes + SIXES_LETTERS, letters.begin());
+            best.push_back(letters);
+        }
+        const std::vector<PooledSixes> more = climb_pooled_sixes(triples, messages, best, POOLED_RANDOM_STARTS,
+                                                                 std::max(count, 2), threads, stop, attempt);
+        found.insert(found.end(), more.begin(), more.end());
+        found = best_distinct(found, std::max(count, 2));
+    }
+    found.resize(std::min(found.size(), static_cast<std::size_t>(count)));
+    return found;
 }
 
 }  // namespace purple

@@ -35,21 +35,30 @@ using SixLetters = std::array<std::uint8_t, SIXES_LETTERS>;
 
 // Climbs six letters and their order (exchanges within the six, replacements by other letters)
 // from each of `seeds` and from `random_starts` fixed random guesses, and returns the best
-// `count` results with distinct letter sets, best first. The same on any number of threads.
-// Once `stop` is set the searches not yet done are left out (the result may be empty).
+// `count` results with distinct letter sets, best first. The same on any number of threads;
+// another `attempt` draws other random guesses. Once `stop` is set the searches not yet done are left out (the result may be empty).
 std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
                                             const std::vector<SixLetters>& seeds, int random_starts, int count,
-                                            int threads = 0, const std::atomic<bool>* stop = nullptr);
+                                            int threads = 0, const std::atomic<bool>* stop = nullptr,
+                                            int attempt = 0);
 
 constexpr int POOLED_SEEDS_PER_MESSAGE = 10;  // each message's own best guesses climbed again over all
 constexpr std::size_t POOLED_MAX_SEEDS = 60;   // ... from the first messages, at most
 constexpr int POOLED_RANDOM_STARTS = 64;
 constexpr int POOLED_MAX_LETTERS = 3000;       // the letters pooled, at most (whole messages first)
+// Best letters this far (in log likelihood) above the next are clear: on test days right
+// letters stood 6 to 87 above the next, wrong ones at most 4.2.
+constexpr double POOLED_CLEAR_MARGIN = 8;
+constexpr int POOLED_ATTEMPTS = 3;  // searches, at most, while the best letters are not clear
+
+// True when the first of `found` stands POOLED_CLEAR_MARGIN above the second.
+bool pooled_sixes_clear(const std::vector<PooledSixes>& found);
 
 // The best `count` guesses for the messages (codes 'A'..'Z', at most 3000 letters each) from
 // the sample's statistics: each message's own likeliest six letters (sixes_likelihood.h,
-// sixes_triples.h) and fixed random guesses, climbed over all the messages. Stops as
+// sixes_triples.h) and fixed random guesses, climbed over all the messages; while the best
+// are not clear, up to POOLED_ATTEMPTS searches from other guesses. Stops as
 // climb_pooled_sixes does.
 std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,

@@ -27,10 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int MAX_POOLED_CANDIDATES = 10;  // the best letters at this many positions in doubt, at most
-// Pooled letters this far (in log likelihood) above the next are taken as clear: on test days
-// right letters stood 6 to 87 above the next, wrong ones at most 4.2. With clear letters only
-// the twenties search can fail, and the restart search of the first message gets more rounds.
-constexpr double POOLED_CLEAR_MARGIN = 8;
+// With clear pooled letters (pooled_sixes_clear) only the twenties search can fail, and the
+// restart search of the first message gets more rounds.
 constexpr int CLEAR_SIXES_RESTART_ROUNDS = 8;
 
 // One message of the day and what the solve knows of it.
@@ -264,7 +262,7 @@ std::vector<SixesCandidate> sixes_from_every_message(const DayState& state, std:
     }
     if (pooled.size() >= 2) {
         const double margin = pooled[0].likelihood - pooled[1].likelihood;
-        clear = margin >= POOLED_CLEAR_MARGIN;
+        clear = pooled_sixes_clear(pooled);
         say(reporter, "%s: %.1f above the next letters%s\n", clear ? "clear" : "in doubt", margin,
             clear ? "; the restart search may take more rounds" : "");
     }
