@@ -76,39 +76,17 @@ bool read_candidate(std::istringstream& words, SixesCandidate& candidate) {
     return true;
 }
 
-// Reads "NAME VALUE" where VALUE is the rest of the line.
-bool read_named_line(std::istream& lines, const char* name, std::string& value) {
-    std::string line;
-    if (!std::getline(lines, line)) return false;
-    const std::string prefix = std::string(name) + " ";
-    if (line.rfind(prefix, 0) != 0) return false;
-    value = line.substr(prefix.size());
-    return true;
-}
-
 bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) {
     std::string line;
     if (!std::getline(lines, line) || line != FIRST_LINE) return error = "not a purple-solve checkpoint", false;
     error = "damaged checkpoint";
-    if (!read_named_line(lines, "directory", checkpoint.directory) ||
-        !read_named_line(lines, "cipher_path", checkpoint.solve.cipher_path) ||
-        !read_named_line(lines, "source_path", checkpoint.solve.source_path) ||
-        !read_named_line(lines, "output_folder", checkpoint.solve.output_folder) || !std::getline(lines, line))
+    if (!read_checkpoint_line(lines, "directory", checkpoint.directory) ||
+        !read_checkpoint_line(lines, "cipher_path", checkpoint.solve.cipher_path) ||
+        !read_checkpoint_line(lines, "source_path", checkpoint.solve.source_path) ||
+        !read_checkpoint_line(lines, "output_folder", checkpoint.solve.output_folder) ||
+        !read_checkpoint_options(lines, checkpoint.solve, checkpoint.fingerprint))
         return false;
-    std::istringstream options(line);
-    std::string word, fingerprint;
-    int json = 0, exhaustive = 0;
-    if (!(options >> word >> checkpoint.solve.switch1_from >> checkpoint.solve.candidates >> json >> exhaustive) ||
-        word != "options" || checkpoint.solve.switch1_from < 1 || checkpoint.solve.switch1_from > SWITCH_POSITIONS ||
-        checkpoint.solve.candidates < 1 || checkpoint.solve.candidates > 10 || json < 0 || json > 1 ||
-        exhaustive < 0 || exhaustive > 1)
-        return false;
-    checkpoint.solve.json = json;
-    checkpoint.solve.exhaustive = exhaustive;
-    if (!read_named_line(lines, "fingerprint", fingerprint) || fingerprint.size() != 16 ||
-        fingerprint.find_first_not_of("0123456789abcdef") != std::string::npos)
-        return false;
-    checkpoint.fingerprint = std::stoull(fingerprint, nullptr, 16);
+    std::string word;
     int count = 0;
     if (!std::getline(lines, line)) return false;
     std::istringstream counted(line);
@@ -160,6 +138,54 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
 
 }  // namespace
 
+bool read_checkpoint_line(std::istream& lines, const char* name, std::string& value) {
+    std::string line;
+    if (!std::getline(lines, line)) return false;
+    const std::string prefix = std::string(name) + " ";
+    if (line.rfind(prefix, 0) != 0) return false;
+    value = line.substr(prefix.size());
+    return true;
+}
+
+std::string checkpoint_options_text(const SolveSettings& solve, std::uint64_t fingerprint) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016" PRIx64, fingerprint);
+    return "options " + std::to_string(solve.switch1_from) + " " + std::to_string(solve.candidates) + " " +
+           std::to_string(solve.json) + " " + std::to_string(solve.exhaustive) + "\nfingerprint " + hex + "\n";
+}
+
+bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uint64_t& fingerprint) {
+    std::string line, word, hex;
+    if (!std::getline(lines, line)) return false;
+    std::istringstream options(line);
+    int json = 0, exhaustive = 0;
+    if (!(options >> word >> solve.switch1_from >> solve.candidates >> json >> exhaustive) || word != "options" ||
+        solve.switch1_from < 1 || solve.switch1_from > SWITCH_POSITIONS || solve.candidates < 1 ||
+        solve.candidates > 10 || json < 0 || json > 1 || exhaustive < 0 || exhaustive > 1)
+        return false;
+    solve.json = json;
+    solve.exhaustive = exhaustive;
+    if (!read_checkpoint_line(lines, "fingerprint", hex) || hex.size() != 16 ||
+        hex.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    fingerprint = std::stoull(hex, nullptr, 16);
+    return true;
+}
+
+bool read_checkpoint_file(const std::string& folder, const char* file_name, std::string& text, std::string& error) {
+    const fs::path path = fs::path(folder.empty() ? "." : folder) / file_name;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "no checkpoint in " + (folder.empty() ? std::string(".") : folder) + " (a solve leaves " + file_name +
+                " there until it ends)";
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    text = bytes.str();
+    return true;
+}
+
 bool solve_fingerprint(const SolveSettings& solve, std::uint64_t& fingerprint) {
     std::uint64_t hash = FINGERPRINT_START;
     if (!mix_file(hash, solve.cipher_path) || !mix_file(hash, solve.source_path)) return false;
@@ -170,14 +196,10 @@ bool solve_fingerprint(const SolveSettings& solve, std::uint64_t& fingerprint) {
 }
 
 std::string checkpoint_text(const Checkpoint& checkpoint) {
-    char fingerprint[17];
-    std::snprintf(fingerprint, sizeof fingerprint, "%016" PRIx64, checkpoint.fingerprint);
     std::string text = std::string(FIRST_LINE) + "\n";
     text += "directory " + checkpoint.directory + "\ncipher_path " + checkpoint.solve.cipher_path + "\nsource_path " +
             checkpoint.solve.source_path + "\noutput_folder " + checkpoint.solve.output_folder + "\n";
-    text += "options " + std::to_string(checkpoint.solve.switch1_from) + " " + std::to_string(checkpoint.solve.candidates) +
-            " " + std::to_string(checkpoint.solve.json) + " " + std::to_string(checkpoint.solve.exhaustive) + "\n";
-    text += std::string("fingerprint ") + fingerprint + "\n";
+    text += checkpoint_options_text(checkpoint.solve, checkpoint.fingerprint);
     text += "candidates " + std::to_string(checkpoint.candidates.size()) + "\n";
     for (const SixesCandidate& candidate : checkpoint.candidates)
         text += "candidate " + std::string(reinterpret_cast<const char*>(candidate.sixes), SIXES_LETTERS) + " " +
@@ -210,17 +232,10 @@ bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint) {
 }
 
 bool load_checkpoint(const std::string& folder, Checkpoint& checkpoint, std::string& error) {
-    const fs::path path = fs::path(folder.empty() ? "." : folder) / CHECKPOINT_FILE;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "no checkpoint in " + (folder.empty() ? std::string(".") : folder) +
-                " (a solve leaves " + CHECKPOINT_FILE + " there until it ends)";
-        return false;
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (read_checkpoint_text(bytes.str(), checkpoint, error)) return true;
-    error = path.string() + ": " + error;
+    std::string text;
+    if (!read_checkpoint_file(folder, CHECKPOINT_FILE, text, error)) return false;
+    if (read_checkpoint_text(text, checkpoint, error)) return true;
+    error = (fs::path(folder.empty() ? "." : folder) / CHECKPOINT_FILE).string() + ": " + error;
     return false;
 }
 

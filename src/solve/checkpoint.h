@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ struct Checkpoint {
 constexpr std::uint64_t FINGERPRINT_START = 0xcbf29ce484222325ULL;
 void mix_bytes(std::uint64_t& hash, const void* data, std::size_t size);
 bool mix_file(std::uint64_t& hash, const std::string& path);
+
+// What both kinds of checkpoint file (this one and a day's) share: a line "NAME VALUE", the
+// lines of the options that decide the files and the inputs' fingerprint, and reading the
+// file FOLDER/FILE_NAME (false with a one-line reason when it cannot be read).
+bool read_checkpoint_line(std::istream& lines, const char* name, std::string& value);
+std::string checkpoint_options_text(const SolveSettings& solve, std::uint64_t fingerprint);
+bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uint64_t& fingerprint);
+bool read_checkpoint_file(const std::string& folder, const char* file_name, std::string& text, std::string& error);
 
 // A fingerprint of the bytes of the cipher file and the statistics source with the options
 // that decide the result. False when a file cannot be read.

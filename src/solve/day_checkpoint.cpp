@@ -1,9 +1,6 @@
 #include "solve/day_checkpoint.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "solve/checkpoint.h"
@@ -24,38 +21,17 @@ std::string folder_or_here(const std::string& folder) {
     return folder.empty() ? "." : folder;
 }
 
-bool read_named_line(std::istream& lines, const char* name, std::string& value) {
-    std::string line;
-    if (!std::getline(lines, line)) return false;
-    const std::string prefix = std::string(name) + " ";
-    if (line.rfind(prefix, 0) != 0) return false;
-    value = line.substr(prefix.size());
-    return true;
-}
-
 bool read_body(std::istream& lines, DayCheckpoint& checkpoint, std::string& error) {
     std::string line, word;
     if (!std::getline(lines, line) || line != FIRST_LINE) return error = "not a purple-solve day checkpoint", false;
     error = "damaged checkpoint";
     SolveSettings& solve = checkpoint.solve;
-    if (!read_named_line(lines, "directory", checkpoint.directory) ||
-        !read_named_line(lines, "traffic_path", solve.traffic_path) ||
-        !read_named_line(lines, "source_path", solve.source_path) ||
-        !read_named_line(lines, "output_folder", solve.output_folder) || !std::getline(lines, line))
+    if (!read_checkpoint_line(lines, "directory", checkpoint.directory) ||
+        !read_checkpoint_line(lines, "traffic_path", solve.traffic_path) ||
+        !read_checkpoint_line(lines, "source_path", solve.source_path) ||
+        !read_checkpoint_line(lines, "output_folder", solve.output_folder) ||
+        !read_checkpoint_options(lines, solve, checkpoint.fingerprint))
         return false;
-    std::istringstream options(line);
-    int json = 0, exhaustive = 0;
-    if (!(options >> word >> solve.switch1_from >> solve.candidates >> json >> exhaustive) || word != "options" ||
-        solve.switch1_from < 1 || solve.switch1_from > SWITCH_POSITIONS || solve.candidates < 1 ||
-        solve.candidates > 10 || json < 0 || json > 1 || exhaustive < 0 || exhaustive > 1)
-        return false;
-    solve.json = json;
-    solve.exhaustive = exhaustive;
-    std::string fingerprint;
-    if (!read_named_line(lines, "fingerprint", fingerprint) || fingerprint.size() != 16 ||
-        fingerprint.find_first_not_of("0123456789abcdef") != std::string::npos)
-        return false;
-    checkpoint.fingerprint = std::stoull(fingerprint, nullptr, 16);
     int count = 0;
     if (!std::getline(lines, line)) return false;
     std::istringstream step(line);
@@ -100,14 +76,10 @@ bool day_fingerprint(const SolveSettings& solve, const TrafficDay& day, std::uin
 
 std::string day_checkpoint_text(const DayCheckpoint& checkpoint) {
     const SolveSettings& solve = checkpoint.solve;
-    char fingerprint[17];
-    std::snprintf(fingerprint, sizeof fingerprint, "%016" PRIx64, checkpoint.fingerprint);
     std::string text = std::string(FIRST_LINE) + "\n";
     text += "directory " + checkpoint.directory + "\ntraffic_path " + solve.traffic_path + "\nsource_path " +
             solve.source_path + "\noutput_folder " + solve.output_folder + "\n";
-    text += "options " + std::to_string(solve.switch1_from) + " " + std::to_string(solve.candidates) + " " +
-            std::to_string(solve.json) + " " + std::to_string(solve.exhaustive) + "\n";
-    text += std::string("fingerprint ") + fingerprint + "\n";
+    text += checkpoint_options_text(solve, checkpoint.fingerprint);
     text += "step " + std::to_string(checkpoint.messages.size()) + " " + std::to_string(checkpoint.round) + " " +
             std::to_string(checkpoint.next_message) + " " +
             (checkpoint.first_plugboard_done
@@ -143,16 +115,10 @@ bool has_day_checkpoint(const std::string& folder) {
 }
 
 bool load_day_checkpoint(const std::string& folder, DayCheckpoint& checkpoint, std::string& error) {
-    const fs::path path = fs::path(folder_or_here(folder)) / DAY_CHECKPOINT_FILE;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (read_day_checkpoint_text(bytes.str(), checkpoint, error)) return true;
-    error = path.string() + ": " + error;
+    std::string text;
+    if (!read_checkpoint_file(folder, DAY_CHECKPOINT_FILE, text, error)) return false;
+    if (read_day_checkpoint_text(text, checkpoint, error)) return true;
+    error = (fs::path(folder_or_here(folder)) / DAY_CHECKPOINT_FILE).string() + ": " + error;
     return false;
 }
 

@@ -14,24 +14,35 @@ namespace purple {
 
 namespace {
 
+// The settings a checkpoint keeps (when it was `loaded`; else `error` says why not), with this
+// command's threads, time limit and dealer, in the folder the run began in. False after a
+// console line when a step fails.
+bool take_up(bool loaded, const std::string& error, const std::string& directory, const SolveSettings& kept,
+             const SolveSettings& given, SolveSettings& settings, const Reporter& reporter) {
+    if (!loaded) {
+        say(reporter, "--resume: %s\n", error.c_str());
+        return false;
+    }
+    std::error_code failure;
+    std::filesystem::current_path(directory, failure);
+    if (failure) {
+        say(reporter, "--resume: cannot enter %s, the folder the solve ran in\n", directory.c_str());
+        return false;
+    }
+    settings = kept;
+    settings.threads = given.threads;
+    settings.time_limit_seconds = given.time_limit_seconds;
+    settings.dealer = given.dealer;
+    return true;
+}
+
 // The day a day's checkpoint was written by, as resume_solve takes up a single solve.
 int resume_day(const SolveSettings& given, const SolveStop& halt, const Reporter& reporter) {
     DayCheckpoint checkpoint;
     std::string error;
-    if (!load_day_checkpoint(given.resume_folder, checkpoint, error)) {
-        say(reporter, "--resume: %s\n", error.c_str());
-        return 1;
-    }
-    std::error_code failure;
-    std::filesystem::current_path(checkpoint.directory, failure);
-    if (failure) {
-        say(reporter, "--resume: cannot enter %s, the folder the day ran in\n", checkpoint.directory.c_str());
-        return 1;
-    }
-    SolveSettings settings = checkpoint.solve;
-    settings.threads = given.threads;
-    settings.time_limit_seconds = given.time_limit_seconds;
-    settings.dealer = given.dealer;
+    SolveSettings settings;
+    const bool loaded = load_day_checkpoint(given.resume_folder, checkpoint, error);
+    if (!take_up(loaded, error, checkpoint.directory, checkpoint.solve, given, settings, reporter)) return 1;
     TrafficDay day;
     std::uint64_t fingerprint = 0;
     if (!read_traffic_file(settings.traffic_path, day, error) || !day_fingerprint(settings, day, fingerprint) ||
@@ -53,20 +64,9 @@ int resume_solve(const SolveSettings& given, const SolveStop& halt, const Report
     if (has_day_checkpoint(given.resume_folder)) return resume_day(given, halt, reporter);
     Checkpoint checkpoint;
     std::string error;
-    if (!load_checkpoint(given.resume_folder, checkpoint, error)) {
-        say(reporter, "--resume: %s\n", error.c_str());
-        return 1;
-    }
-    std::error_code failure;
-    std::filesystem::current_path(checkpoint.directory, failure);
-    if (failure) {
-        say(reporter, "--resume: cannot enter %s, the folder the solve ran in\n", checkpoint.directory.c_str());
-        return 1;
-    }
-    SolveSettings settings = checkpoint.solve;
-    settings.threads = given.threads;
-    settings.time_limit_seconds = given.time_limit_seconds;
-    settings.dealer = given.dealer;
+    SolveSettings settings;
+    const bool loaded = load_checkpoint(given.resume_folder, checkpoint, error);
+    if (!take_up(loaded, error, checkpoint.directory, checkpoint.solve, given, settings, reporter)) return 1;
     std::uint64_t fingerprint = 0;
     if (!solve_fingerprint(settings, fingerprint) || fingerprint != checkpoint.fingerprint) {
         say(reporter,

@@ -26,7 +26,7 @@ struct SolveSettings {
     std::string crib;             // TEXT@POS or TEXT@? for the one message of -i
     // Rounds of the restart search; 0: fitted to the message's length. Set by a day's solve
     // for its first message when the sixes letters are clear (no command-line option; a
-    // checkpoint does not keep it, as the day's first message keeps no checkpoint).
+    // checkpoint does not keep it: a day taken up again sets it again).
     int restart_rounds = 0;
 };
 

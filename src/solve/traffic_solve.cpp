@@ -398,10 +398,11 @@ void solve_rounds(DayState& state, const std::atomic<bool>& stop, const Reporter
         say(reporter, "\n== round %d: each message's settings, then the plugboard ==\n", round);
         search_all_settings(state, round, first_message, stop, reporter);
         if (stopped(stop)) break;
-        // The settings depend on the plugboard alone: an unchanged plugboard ends the rounds.
+        // The settings depend on the plugboard alone.
         const bool changed = climb_day_plugboard(state, round, stop, reporter);
         if (stopped(stop)) break;
-        save_day(state, round + 1, 0);
+        // An unchanged plugboard ends the rounds: recorded as past the last one.
+        save_day(state, changed ? round + 1 : TRAFFIC_ROUNDS + 1, 0);
         if (!changed) break;
     }
 }

@@ -48,6 +48,26 @@ void copy_inputs(const ScratchFolder& folder, const std::filesystem::path& ciphe
     std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
 }
 
+// `--resume part` is refused while the input file `name` has another letter in front, and the
+// file is put back.
+void expect_resume_refused_while_changed(const ScratchFolder& folder, const char* name) {
+    const std::string text = read_file(folder / name);
+    write_file(folder / name, "Q" + text);
+    const ProgramResult refused = run_solve({"--resume", "part"}, folder.path);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("--resume: the checkpoint in part belongs to other inputs"), std::string::npos)
+        << refused.output;
+    write_file(folder / name, text);
+}
+
+// Every file in the folder `whole` has a twin of the same bytes in `part`.
+void expect_same_files(const ScratchFolder& folder, const char* whole, const char* part) {
+    for (const auto& file : std::filesystem::directory_iterator(folder / whole)) {
+        const std::string name = file.path().filename().string();
+        EXPECT_EQ(read_file(folder / part / name), read_file(file.path())) << name;
+    }
+}
+
 // A message longer than the search's 3,000 letters: the key found from the first 3,000
 // deciphers all 3,500 into the solution file and its JSON twin, which say how many were used.
 TEST(PurpleSolveTest, DeciphersAWholeLongMessage) {
@@ -105,23 +125,14 @@ TEST(PurpleSolveTrafficTest, SolvesASmallDayAndResumesIt) {
     kill(running.pid, SIGTERM);
     ASSERT_EQ(finish_program(running).status, 130);
 
-    const std::string m3 = read_file(folder / "m3.txt");
-    write_file(folder / "m3.txt", "Q" + m3);
-    const ProgramResult refused = run_solve({"--resume", "part"}, folder.path);
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.output.find("--resume: the checkpoint in part belongs to other inputs"), std::string::npos)
-        << refused.output;
-    write_file(folder / "m3.txt", m3);
+    expect_resume_refused_while_changed(folder, "m3.txt");
 
     const ProgramResult resumed = run_solve({"--resume", "part", "--threads", "1"}, folder.path);
     ASSERT_EQ(resumed.status, 0) << resumed.output;
     EXPECT_NE(resumed.output.find("Resuming from part/purple-solve-day.checkpoint: round 1"), std::string::npos)
         << resumed.output;
     EXPECT_EQ(resumed.output.find("m2.txt: positions"), std::string::npos) << "m2's search was done";
-    for (const auto& file : std::filesystem::directory_iterator(folder / "out")) {
-        const std::string name = file.path().filename().string();
-        EXPECT_EQ(read_file(folder / "part" / name), read_file(file.path())) << name;
-    }
+    expect_same_files(folder, "out", "part");
     EXPECT_FALSE(std::filesystem::exists(checkpoint)) << "a day that ended leaves nothing to resume";
 }
 
@@ -311,21 +322,12 @@ TEST(PurpleSolveTest, ResumesAStoppedSolveToTheSameFiles) {
     ASSERT_EQ(finish_program(running).status, 130);
     EXPECT_NE(read_file(checkpoint).find("\nat 0 twenties\n"), std::string::npos);
 
-    const std::string cipher = read_file(folder / "short_cipher.txt");
-    write_file(folder / "short_cipher.txt", "Q" + cipher);
-    const ProgramResult refused = run_solve({"--resume", "part"}, folder.path);
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.output.find("--resume: the checkpoint in part belongs to other inputs"), std::string::npos)
-        << refused.output;
-    write_file(folder / "short_cipher.txt", cipher);
+    expect_resume_refused_while_changed(folder, "short_cipher.txt");
 
     const ProgramResult resumed = run_solve({"--resume", "part", "--threads", "1"}, folder.path);
     ASSERT_EQ(resumed.status, 0) << resumed.output;
     EXPECT_NE(resumed.output.find("Resuming from part/purple-solve.checkpoint"), std::string::npos) << resumed.output;
-    for (const auto& file : std::filesystem::directory_iterator(folder / "whole")) {
-        const std::string name = file.path().filename().string();
-        EXPECT_EQ(read_file(folder / "part" / name), read_file(file.path())) << name;
-    }
+    expect_same_files(folder, "whole", "part");
     EXPECT_FALSE(std::filesystem::exists(checkpoint)) << "a solve that ended leaves nothing to resume";
 }
 
