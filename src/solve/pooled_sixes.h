@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,7 +37,8 @@ using SixLetters = std::array<std::uint8_t, SIXES_LETTERS>;
 // Climbs six letters and their order (exchanges within the six, replacements by other letters)
 // from each of `seeds` and from `random_starts` fixed random guesses, and returns the best
 // `count` results with distinct letter sets, best first. The same on any number of threads;
-// another `attempt` draws other random guesses. Once `stop` is set the searches not yet done are left out (the result may be empty).
+// another `attempt` draws other random guesses. Once `stop` is set the searches not yet done
+// are left out (the result may be empty).
 std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
                                             const std::vector<SixLetters>& seeds, int random_starts, int count,
