@@ -172,9 +172,12 @@ bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uin
     return true;
 }
 
+std::string checkpoint_path(const std::string& folder, const char* file_name) {
+    return (fs::path(folder.empty() ? "." : folder) / file_name).string();
+}
+
 bool read_checkpoint_file(const std::string& folder, const char* file_name, std::string& text, std::string& error) {
-    const fs::path path = fs::path(folder.empty() ? "." : folder) / file_name;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(checkpoint_path(folder, file_name), std::ios::binary);
     if (!file) {
         error = "no checkpoint in " + (folder.empty() ? std::string(".") : folder) + " (a solve leaves " + file_name +
                 " there until it ends)";
@@ -227,15 +230,14 @@ bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint) {
     for (const std::string* path : {&checkpoint.directory, &checkpoint.solve.cipher_path, &checkpoint.solve.source_path,
                                     &checkpoint.solve.output_folder})
         if (path->find('\n') != std::string::npos) return false;
-    return replace_file_whole((fs::path(folder.empty() ? "." : folder) / CHECKPOINT_FILE).string(),
-                              checkpoint_text(checkpoint));
+    return replace_file_whole(checkpoint_path(folder, CHECKPOINT_FILE), checkpoint_text(checkpoint));
 }
 
 bool load_checkpoint(const std::string& folder, Checkpoint& checkpoint, std::string& error) {
     std::string text;
     if (!read_checkpoint_file(folder, CHECKPOINT_FILE, text, error)) return false;
     if (read_checkpoint_text(text, checkpoint, error)) return true;
-    error = (fs::path(folder.empty() ? "." : folder) / CHECKPOINT_FILE).string() + ": " + error;
+    error = checkpoint_path(folder, CHECKPOINT_FILE) + ": " + error;
     return false;
 }
 

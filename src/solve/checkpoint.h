@@ -58,6 +58,9 @@ std::string checkpoint_options_text(const SolveSettings& solve, std::uint64_t fi
 bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uint64_t& fingerprint);
 bool read_checkpoint_file(const std::string& folder, const char* file_name, std::string& text, std::string& error);
 
+// FOLDER/FILE_NAME, the working folder when FOLDER is empty.
+std::string checkpoint_path(const std::string& folder, const char* file_name);
+
 // A fingerprint of the bytes of the cipher file and the statistics source with the options
 // that decide the result. False when a file cannot be read.
 bool solve_fingerprint(const SolveSettings& solve, std::uint64_t& fingerprint);

@@ -17,10 +17,6 @@ namespace fs = std::filesystem;
 constexpr const char* FIRST_LINE = "purple-solve day checkpoint 1";
 constexpr int MAX_DAY_MESSAGES = 100000;
 
-std::string folder_or_here(const std::string& folder) {
-    return folder.empty() ? "." : folder;
-}
-
 bool read_body(std::istream& lines, DayCheckpoint& checkpoint, std::string& error) {
     std::string line, word;
     if (!std::getline(lines, line) || line != FIRST_LINE) return error = "not a purple-solve day checkpoint", false;
@@ -105,20 +101,19 @@ bool write_day_checkpoint(const std::string& folder, const DayCheckpoint& checkp
     for (const std::string* path : {&checkpoint.directory, &checkpoint.solve.traffic_path,
                                     &checkpoint.solve.source_path, &checkpoint.solve.output_folder})
         if (path->find('\n') != std::string::npos) return false;
-    return replace_file_whole((fs::path(folder_or_here(folder)) / DAY_CHECKPOINT_FILE).string(),
-                              day_checkpoint_text(checkpoint));
+    return replace_file_whole(checkpoint_path(folder, DAY_CHECKPOINT_FILE), day_checkpoint_text(checkpoint));
 }
 
 bool has_day_checkpoint(const std::string& folder) {
     std::error_code failure;
-    return fs::exists(fs::path(folder_or_here(folder)) / DAY_CHECKPOINT_FILE, failure);
+    return fs::exists(checkpoint_path(folder, DAY_CHECKPOINT_FILE), failure);
 }
 
 bool load_day_checkpoint(const std::string& folder, DayCheckpoint& checkpoint, std::string& error) {
     std::string text;
     if (!read_checkpoint_file(folder, DAY_CHECKPOINT_FILE, text, error)) return false;
     if (read_day_checkpoint_text(text, checkpoint, error)) return true;
-    error = (fs::path(folder_or_here(folder)) / DAY_CHECKPOINT_FILE).string() + ": " + error;
+    error = checkpoint_path(folder, DAY_CHECKPOINT_FILE) + ": " + error;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "solve/progress.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "solve/key.h"
@@ -51,6 +52,20 @@ std::string units_progress_line(const std::string& label, int finished, int unit
     const double left = finished > 0 ? elapsed_seconds / finished * (units - finished) : -1;
     return label + " " + std::to_string(units > 0 ? 100 * finished / units : 100) +
            "% | time left: " + describe_time_left(left) + "\n";
+}
+
+InOrder units_progress(const Reporter* reporter, const std::string& label, const std::atomic<int>& done, int units,
+                       int seconds) {
+    InOrder in_order;
+    in_order.tick_seconds = seconds;
+    if (reporter) {
+        const auto began = std::chrono::steady_clock::now();
+        in_order.tick = [reporter, label, &done, units, began] {
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            report_progress(*reporter, units_progress_line(label, done.load(), units, elapsed));
+        };
+    }
+    return in_order;
 }
 
 }  // namespace purple

@@ -1,9 +1,12 @@
 // Progress lines of the solver while its twenties stage runs.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "attacks/intake.h"
+#include "engine/reporter.h"
+#include "engine/thread_pool.h"
 #include "solve/key.h"
 #include "solve/motions.h"
 
@@ -17,6 +20,12 @@ std::string describe_time_left(double seconds);
 // "LABEL 40% | time left: about 1m05s\n" for `finished` of `units` equal units of work done
 // in `elapsed_seconds`.
 std::string units_progress_line(const std::string& label, int finished, int units, double elapsed_seconds);
+
+// parallel_for_in_order's settings for a search of `units` equal units: with a reporter, a
+// units_progress_line for LABEL every `seconds`, the units finished counted in `done` and the
+// time taken from now. `deliver` is left to the caller.
+InOrder units_progress(const Reporter* reporter, const std::string& label, const std::atomic<int>& done, int units,
+                       int seconds);
 
 // Two lines: each motion's share of its combinations done and the time left, estimated from
 // the pace so far; then the best record so far with the first 60 letters of its plaintext.

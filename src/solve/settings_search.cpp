@@ -1,7 +1,6 @@
 #include "solve/settings_search.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -90,16 +89,8 @@ SettingsFound search_settings(const SettingsSearch& search) {
     const int units = static_cast<int>(motions.size()) * starts;
     std::vector<SettingsFound> found(static_cast<std::size_t>(units));
     std::atomic<int> done{0};
-    const auto began = std::chrono::steady_clock::now();
-    InOrder in_order;
-    in_order.tick_seconds = search.progress_seconds;
-    if (search.reporter) {
-        in_order.tick = [&] {
-            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-            report_progress(*search.reporter,
-                            units_progress_line("[settings] " + std::string(search.label), done.load(), units, elapsed));
-        };
-    }
+    InOrder in_order =
+        units_progress(search.reporter, "[settings] " + std::string(search.label), done, units, search.progress_seconds);
     parallel_for_in_order(
         units, search.threads,
         [&](int unit, int) {

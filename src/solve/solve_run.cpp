@@ -334,7 +334,7 @@ bool resume_candidates(SolveState& state, std::vector<SixesCandidate>& candidate
     if (!take_ciphertext(state, reporter)) return false;
     candidates = resume.candidates;
     say(reporter, "\nResuming from %s: the sixes stage is done; candidate %d, %s\n",
-        (fs::path(state.paths.folder.empty() ? "." : state.paths.folder) / CHECKPOINT_FILE).string().c_str(),
+        checkpoint_path(state.paths.folder, CHECKPOINT_FILE).c_str(),
         resume.candidate + 1, resume.step == CandidateStep::twenties ? "twenties stage" : "restart search");
     return true;
 }
@@ -409,7 +409,7 @@ int run_solve(const SolveSettings& settings, const SolveStop& halt, const Report
         save_checkpoint(state, true);
     else if (state.checkpoints) {
         std::error_code error;
-        fs::remove(fs::path(state.paths.folder.empty() ? "." : state.paths.folder) / CHECKPOINT_FILE, error);
+        fs::remove(checkpoint_path(state.paths.folder, CHECKPOINT_FILE), error);
     }
     return status;
 }

@@ -517,7 +517,7 @@ int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, cons
     start_day_checkpoint(*state, day, resume);
     if (state->resume && state->resume->first_plugboard_done) {
         say(reporter, "\nResuming from %s: round %d\n",
-            (fs::path(state->folder.empty() ? "." : state->folder) / DAY_CHECKPOINT_FILE).string().c_str(),
+            checkpoint_path(state->folder, DAY_CHECKPOINT_FILE).c_str(),
             state->resume->round);
         std::memcpy(state->plugboard, state->resume->plugboard, ALPHABET_LETTERS);
         for (std::size_t k = 0; k < state->messages.size(); ++k) {
@@ -534,7 +534,7 @@ int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, cons
     // A day that ended by itself has nothing left to resume.
     if (state->checkpoints && !halt.stop.load()) {
         std::error_code error;
-        fs::remove(fs::path(state->folder.empty() ? "." : state->folder) / DAY_CHECKPOINT_FILE, error);
+        fs::remove(checkpoint_path(state->folder, DAY_CHECKPOINT_FILE), error);
     }
     return interrupted(halt) ? SOLVE_STOPPED_STATUS : 0;
 }
