@@ -14,8 +14,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* FIRST_LINE = "purple-solve day checkpoint 1";
+constexpr const char* FIRST_LINE = "purple-solve day checkpoint 2";
 constexpr int MAX_DAY_MESSAGES = 100000;
+
+// `count` lines "WORD POSITIONS MOTION", or "WORD -" for a message without settings.
+bool read_settings_lines(std::istream& lines, const char* word, int count, std::vector<DayMessageState>& messages) {
+    std::string line, first;
+    for (int k = 0; k < count; ++k) {
+        DayMessageState message;
+        std::string positions, motion, unused;
+        if (!std::getline(lines, line)) return false;
+        std::istringstream words(line);
+        if (!(words >> first >> positions) || first != word) return false;
+        if (positions != "-") {
+            message.has_settings = true;
+            if (!(words >> motion) || !parse_positions(positions, message.settings, unused) ||
+                !parse_motion(motion, message.settings.motion, unused))
+                return false;
+        }
+        messages.push_back(message);
+    }
+    return true;
+}
+
+std::string settings_lines(const char* word, const std::vector<DayMessageState>& messages) {
+    std::string text;
+    for (const DayMessageState& message : messages)
+        text += std::string(word) + " " +
+                (message.has_settings
+                     ? positions_text(message.settings) + " " + motion_digits(message.settings.motion)
+                     : std::string("-")) +
+                "\n";
+    return text;
+}
+
+std::string alphabet_or_dash(bool kept, const std::uint8_t alphabet[ALPHABET_LETTERS]) {
+    return kept ? std::string(reinterpret_cast<const char*>(alphabet), ALPHABET_LETTERS) : std::string("-");
+}
 
 bool read_body(std::istream& lines, DayCheckpoint& checkpoint, std::string& error) {
     std::string line, word;
@@ -38,20 +73,18 @@ bool read_body(std::istream& lines, DayCheckpoint& checkpoint, std::string& erro
         return false;
     checkpoint.first_plugboard_done = plugboard != "-";
     if (checkpoint.first_plugboard_done && !read_alphabet(plugboard, checkpoint.plugboard)) return false;
-    for (int k = 0; k < count; ++k) {
-        DayMessageState message;
-        std::string positions, motion, unused;
-        if (!std::getline(lines, line)) return false;
-        std::istringstream words(line);
-        if (!(words >> word >> positions) || word != "message") return false;
-        if (positions != "-") {
-            message.has_settings = true;
-            if (!(words >> motion) || !parse_positions(positions, message.settings, unused) ||
-                !parse_motion(motion, message.settings.motion, unused))
-                return false;
-        }
-        checkpoint.messages.push_back(message);
-    }
+    if (!read_settings_lines(lines, "message", count, checkpoint.messages)) return false;
+    if (!std::getline(lines, line)) return false;
+    std::istringstream attempt(line);
+    int alone = 0;
+    if (!(attempt >> word >> alone >> checkpoint.attempt >> plugboard) || word != "attempt" || alone < 0 ||
+        alone > 1 || checkpoint.attempt < 0 || checkpoint.attempt >= count || (checkpoint.attempt > 0 && !alone))
+        return false;
+    checkpoint.alone = alone == 1;
+    checkpoint.has_best = plugboard != "-";
+    if (checkpoint.has_best && (!read_alphabet(plugboard, checkpoint.best_plugboard) ||
+                                !read_settings_lines(lines, "best", count, checkpoint.best_messages)))
+        return false;
     if (!std::getline(lines, line) || line != "end" || std::getline(lines, line)) return false;
     error.clear();
     return true;
@@ -78,16 +111,11 @@ std::string day_checkpoint_text(const DayCheckpoint& checkpoint) {
     text += checkpoint_options_text(solve, checkpoint.fingerprint);
     text += "step " + std::to_string(checkpoint.messages.size()) + " " + std::to_string(checkpoint.round) + " " +
             std::to_string(checkpoint.next_message) + " " +
-            (checkpoint.first_plugboard_done
-                 ? std::string(reinterpret_cast<const char*>(checkpoint.plugboard), ALPHABET_LETTERS)
-                 : std::string("-")) +
-            "\n";
-    for (const DayMessageState& message : checkpoint.messages)
-        text += "message " +
-                (message.has_settings
-                     ? positions_text(message.settings) + " " + motion_digits(message.settings.motion)
-                     : std::string("-")) +
-                "\n";
+            alphabet_or_dash(checkpoint.first_plugboard_done, checkpoint.plugboard) + "\n";
+    text += settings_lines("message", checkpoint.messages);
+    text += "attempt " + std::to_string(checkpoint.alone ? 1 : 0) + " " + std::to_string(checkpoint.attempt) + " " +
+            alphabet_or_dash(checkpoint.has_best, checkpoint.best_plugboard) + "\n";
+    if (checkpoint.has_best) text += settings_lines("best", checkpoint.best_messages);
     return text + "end\n";
 }
 

@@ -2,8 +2,10 @@
 // first message's solve, so that a day stopped by Ctrl-C, SIGTERM or a crash can be taken up
 // again with --resume. The day moves through fixed steps, each deterministic: the first
 // plugboard (whose single-message solve keeps its own checkpoint, solve/checkpoint.h), then
-// rounds of each message's settings search in turn and the plugboard climb. The checkpoint
-// holds the plugboard and every message's settings after the last finished step.
+// rounds of each message's settings search in turn and the plugboard climb; while the day
+// does not read, the same again from another message solved alone (an attempt). The checkpoint
+// holds the plugboard and every message's settings after the last finished step, and the best
+// attempt's.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,14 @@ struct DayCheckpoint {
     int round = 1;                                   // the round under way
     int next_message = 0;  // its next settings search; the number of messages: its plugboard climb
     std::vector<DayMessageState> messages;
+    // Attempts: each solves another message alone for the first plugboard while the day does
+    // not read; `alone` when the first plugboard came from a message solved alone (attempts
+    // follow only then). The best attempt so far, when one has ended.
+    bool alone = false;
+    int attempt = 0;
+    bool has_best = false;
+    std::uint8_t best_plugboard[ALPHABET_LETTERS] = {};
+    std::vector<DayMessageState> best_messages;
 };
 
 // A fingerprint of the traffic file, every message's file and the statistics source with the

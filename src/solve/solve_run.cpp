@@ -310,6 +310,7 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
             solve_candidate(state, candidates[k], k, stop, reporter);
             if (state.best.score >= search_goal(state.score_per_group, n) || stopped(stop)) break;
         }
+        if (state.settings->restart_rounds < 0) continue;
         search_with_restarts(state, candidates[k], k, stop, reporter);
         if (state.best.score >= search_goal(state.score_per_group, n)) break;
     }

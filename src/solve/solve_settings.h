@@ -24,8 +24,8 @@ struct SolveSettings {
     const UnitDealer* dealer = nullptr;  // where the heavy stages' units run (null: on `threads` here)
     std::string traffic_path;     // a day's traffic instead of -i
     std::string crib;             // TEXT@POS or TEXT@? for the one message of -i
-    // Rounds of the restart search; 0: fitted to the message's length. Set by a day's solve
-    // for its first message when the sixes letters are clear (no command-line option; a
+    // Rounds of the restart search; 0: fitted to the message's length; below 0: no restart
+    // search. Set by a day's solve for the messages it solves alone (no command-line option; a
     // checkpoint does not keep it: a day taken up again sets it again).
     int restart_rounds = 0;
 };

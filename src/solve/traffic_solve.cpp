@@ -42,6 +42,13 @@ struct DayMessage {
     MachineSettings settings;
 };
 
+// The plugboard and every message's settings of the best attempt so far.
+struct DayBest {
+    bool kept = false;
+    std::uint8_t plugboard[ALPHABET_LETTERS] = {};
+    std::vector<DayMessageState> messages;
+};
+
 struct DayState {
     const SolveSettings* settings = nullptr;
     const SolveStop* halt = nullptr;
@@ -52,6 +59,11 @@ struct DayState {
     NgramTable trigrams;
     double score_per_group = -1;
     std::uint8_t plugboard[ALPHABET_LETTERS] = {};
+    // Attempts at the first plugboard, each from another message solved alone, while the day
+    // does not read; the best day of the attempts so far.
+    bool alone = false;  // the first plugboard came from a message solved alone
+    int attempt = 0;
+    DayBest best;
     // The day's checkpoint (kept when `checkpoints`), and the one it goes on from.
     bool checkpoints = false;
     DayCheckpoint checkpoint;
@@ -74,16 +86,28 @@ void start_day_checkpoint(DayState& state, const TrafficDay& day, const DayCheck
     if (state.checkpoints && !state.resume) write_day_checkpoint(state.folder, checkpoint);
 }
 
+// Every message's settings as they stand.
+std::vector<DayMessageState> settings_of(const DayState& state) {
+    std::vector<DayMessageState> settings;
+    for (const DayMessage& message : state.messages) settings.push_back({message.has_settings, message.settings});
+    return settings;
+}
+
 // Records the plugboard and every message's settings as the state after the step that has
-// just ended (round `round`, its next message `next_message`).
-void save_day(DayState& state, int round, int next_message) {
+// just ended (round `round`, its next message `next_message`); at the start of an attempt,
+// before its first plugboard, with `plugboard_done` false.
+void save_day(DayState& state, int round, int next_message, bool plugboard_done = true) {
     DayCheckpoint& checkpoint = state.checkpoint;
-    checkpoint.first_plugboard_done = true;
+    checkpoint.first_plugboard_done = plugboard_done;
+    checkpoint.alone = state.alone;
     std::memcpy(checkpoint.plugboard, state.plugboard, ALPHABET_LETTERS);
     checkpoint.round = round;
     checkpoint.next_message = next_message;
-    checkpoint.messages.clear();
-    for (const DayMessage& message : state.messages) checkpoint.messages.push_back({message.has_settings, message.settings});
+    checkpoint.messages = settings_of(state);
+    checkpoint.attempt = state.attempt;
+    checkpoint.has_best = state.best.kept;
+    std::memcpy(checkpoint.best_plugboard, state.best.plugboard, ALPHABET_LETTERS);
+    checkpoint.best_messages = state.best.messages;
     if (state.checkpoints) write_day_checkpoint(state.folder, checkpoint);
 }
 
@@ -269,6 +293,71 @@ std::vector<SixesCandidate> sixes_from_every_message(const DayState& state, std:
     return candidates;
 }
 
+// The messages in the order the attempts solve them alone: the longest first (the first of
+// equals first).
+std::vector<std::size_t> alone_order(const DayState& state) {
+    std::vector<std::size_t> order(state.messages.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&state](std::size_t a, std::size_t b) {
+        return state.messages[a].letters.size() > state.messages[b].letters.size();
+    });
+    return order;
+}
+
+// The first plugboard from the attempt's message solved alone, with the sixes letters of every
+// message together. The first attempt solves it as purple-solve -i does (from --switch1-from,
+// with the day's candidates, its own checkpoint and, when the letters are clear, more restart
+// rounds); a later one takes the best letters at their best position only, searches every
+// start position of switch 1 and runs no restart search (each message adds its twenties stage,
+// which reaches the key at the right setting about as often as another message's).
+bool plugboard_alone(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter,
+                     const MessageKey& from_crib) {
+    const std::size_t index = alone_order(state)[static_cast<std::size_t>(state.attempt)];
+    DayMessage& message = state.messages[index];
+    bool clear = false;
+    std::vector<SixesCandidate> pooled = sixes_from_every_message(state, index, stop, reporter, clear);
+    const bool first = state.attempt == 0;
+    if (!first && pooled.size() > 1) pooled.resize(1);
+    say(reporter, "\n== plugboard from %s%s, %s ==\n", message.known->cipher_path.c_str(),
+        pooled.empty() ? " alone" : " with those sixes letters",
+        first ? "the longest message" : "the next message (every switch-1 position, no restart search)");
+    SolveSettings alone = *state.settings;
+    alone.cipher_path = message.known->file_path;
+    alone.output_folder = state.folder;
+    alone.traffic_path.clear();
+    alone.json = false;
+    alone.checkpoints = state.checkpoints && first;
+    if (clear) alone.restart_rounds = CLEAR_SIXES_RESTART_ROUNDS;
+    if (!first) {
+        alone.switch1_from = 1;
+        alone.candidates = static_cast<int>(std::max<std::size_t>(1, pooled.size()));
+        alone.restart_rounds = -1;
+    }
+    FullKey found;
+    // A day taken up again goes on with its first message's solve where that stopped.
+    Checkpoint single;
+    std::string unused;
+    std::uint64_t fingerprint = 0;
+    const bool resumes = first && state.resume && load_checkpoint(state.folder, single, unused) &&
+                         single.solve.cipher_path == alone.cipher_path && solve_fingerprint(alone, fingerprint) &&
+                         fingerprint == single.fingerprint;
+    const int status = run_solve(alone, *state.halt, reporter, &found, resumes ? &single : nullptr, &pooled);
+    if (status == 1) return false;
+    // The crib's key, though short of the bar, unless the solve alone did better and holds the crib.
+    MessageKey alone_key{&message, found};
+    const std::string plain = decipher_letters(found, message.searched);
+    const bool holds = holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(plain.data()),
+                                   static_cast<int>(plain.size()));
+    if (from_crib.message && !stopped(stop) && (!holds || text_share(state, alone_key) < text_share(state, from_crib))) {
+        say(reporter, "the crib's key scores better: %s\n", key_arguments(from_crib.key).c_str());
+        alone_key = from_crib;
+    }
+    std::memcpy(state.plugboard, alone_key.key.alphabet, ALPHABET_LETTERS);
+    alone_key.message->settings = alone_key.key.settings;
+    alone_key.message->has_settings = true;
+    return true;
+}
+
 // The first plugboard: from the messages whose settings are given, or else from a crib at a
 // known place, or else from the longest message solved alone.
 bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
@@ -293,44 +382,8 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     }
     MessageKey from_crib;
     if (plugboard_from_crib(state, stop, reporter, from_crib)) return true;
-    std::size_t longest = 0;
-    for (std::size_t k = 1; k < state.messages.size(); ++k)
-        if (state.messages[k].letters.size() > state.messages[longest].letters.size()) longest = k;
-    DayMessage& message = state.messages[longest];
-    bool clear = false;
-    const std::vector<SixesCandidate> pooled = sixes_from_every_message(state, longest, stop, reporter, clear);
-    say(reporter, "\n== plugboard from %s%s, the longest message ==\n", message.known->cipher_path.c_str(),
-        pooled.empty() ? " alone" : " with those sixes letters");
-    SolveSettings alone = *state.settings;
-    alone.cipher_path = message.known->file_path;
-    alone.output_folder = state.folder;
-    alone.traffic_path.clear();
-    alone.json = false;
-    alone.checkpoints = state.checkpoints;
-    if (clear) alone.restart_rounds = CLEAR_SIXES_RESTART_ROUNDS;
-    FullKey found;
-    // A day taken up again goes on with its first message's solve where that stopped.
-    Checkpoint single;
-    std::string unused;
-    std::uint64_t fingerprint = 0;
-    const bool resumes = state.resume && load_checkpoint(state.folder, single, unused) &&
-                         single.solve.cipher_path == alone.cipher_path && solve_fingerprint(alone, fingerprint) &&
-                         fingerprint == single.fingerprint;
-    const int status = run_solve(alone, *state.halt, reporter, &found, resumes ? &single : nullptr, &pooled);
-    if (status == 1) return false;
-    // The crib's key, though short of the bar, unless the solve alone did better and holds the crib.
-    MessageKey alone_key{&message, found};
-    const std::string plain = decipher_letters(found, message.searched);
-    const bool holds = holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(plain.data()),
-                                   static_cast<int>(plain.size()));
-    if (from_crib.message && !stopped(stop) && (!holds || text_share(state, alone_key) < text_share(state, from_crib))) {
-        say(reporter, "the crib's key scores better: %s\n", key_arguments(from_crib.key).c_str());
-        alone_key = from_crib;
-    }
-    std::memcpy(state.plugboard, alone_key.key.alphabet, ALPHABET_LETTERS);
-    alone_key.message->settings = alone_key.key.settings;
-    alone_key.message->has_settings = true;
-    return true;
+    state.alone = true;
+    return plugboard_alone(state, stop, reporter, from_crib);
 }
 
 std::string settings_text(const MachineSettings& settings) {
@@ -405,6 +458,80 @@ void solve_rounds(DayState& state, const std::atomic<bool>& stop, const Reporter
         save_day(state, changed ? round + 1 : TRAFFIC_ROUNDS + 1, 0);
         if (!changed) break;
     }
+}
+
+// A day's score under `plugboard` and `settings`: every message's with settings, summed, as a
+// share of what real text of all the day's letters scores.
+struct DayScore {
+    double share = 0;
+    int letters = 0;
+};
+
+DayScore day_score(const DayState& state, const std::uint8_t plugboard[ALPHABET_LETTERS],
+                   const std::vector<DayMessageState>& settings) {
+    double score = 0, expected = 0;
+    DayScore day;
+    for (std::size_t k = 0; k < state.messages.size(); ++k) {
+        const DayMessage& message = state.messages[k];
+        const int n = static_cast<int>(message.searched.size());
+        if (settings[k].has_settings) {
+            FullKey key;
+            std::memcpy(key.alphabet, plugboard, ALPHABET_LETTERS);
+            key.settings = settings[k].settings;
+            const std::string plain = decipher_letters(key, message.searched);
+            const std::vector<std::int32_t> codes(plain.begin(), plain.end());
+            score += score_trigrams(codes.data(), static_cast<std::int32_t>(codes.size()), state.trigrams);
+        }
+        expected += expected_text_score(state.score_per_group, n);
+        day.letters += n;
+    }
+    day.share = score / std::max(1.0, expected);
+    return day;
+}
+
+// The day reads once its letters together clear the bar a single message of as many letters
+// must clear.
+bool day_reads(const DayScore& day) {
+    return verdict_possible(day.letters) && day.share >= required_share(day.letters);
+}
+
+// Keeps the day as it stands when it scores above the best attempt so far, else takes that
+// one back.
+void settle_best(DayState& state) {
+    const std::vector<DayMessageState> now = settings_of(state);
+    const DayScore day = day_score(state, state.plugboard, now);
+    DayBest& best = state.best;
+    if (!best.kept || day.share > day_score(state, best.plugboard, best.messages).share) {
+        best.kept = true;
+        std::memcpy(best.plugboard, state.plugboard, ALPHABET_LETTERS);
+        best.messages = now;
+        return;
+    }
+    std::memcpy(state.plugboard, best.plugboard, ALPHABET_LETTERS);
+    for (std::size_t k = 0; k < state.messages.size(); ++k) {
+        state.messages[k].has_settings = best.messages[k].has_settings;
+        state.messages[k].settings = best.messages[k].settings;
+    }
+}
+
+// After an attempt's rounds: true when another message is to be solved alone (the day does not
+// read and a message is left), with the best day so far kept and the next attempt's start
+// saved; else false, with the best day of the attempts taken.
+bool next_attempt(DayState& state, const Reporter& reporter) {
+    const DayScore day = day_score(state, state.plugboard, settings_of(state));
+    const bool more = state.alone && !day_reads(day) && state.attempt + 1 < static_cast<int>(state.messages.size());
+    settle_best(state);
+    if (!more) return false;
+    ++state.attempt;
+    say(reporter,
+        "\n== the day does not read as text (%.2f of real text over its %d letters, %.2f needed): "
+        "attempt %d ==\n",
+        day.share, day.letters, required_share(day.letters), state.attempt + 1);
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) state.plugboard[k] = static_cast<std::uint8_t>('A' + k);
+    for (DayMessage& message : state.messages)
+        if (!message.given) message.has_settings = false;
+    save_day(state, 1, 0, false);
+    return true;
 }
 
 Solution solution_of(const DayState& state, const DayMessage& message) {
@@ -515,21 +642,40 @@ int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, cons
         day.messages.size() == 1 ? "" : "s", settings.source_path.c_str(), state->folder.empty() ? "." : state->folder.c_str());
     if (!read_messages(*state, day, reporter) || !prepare_day(*state, reporter)) return 1;
     start_day_checkpoint(*state, day, resume);
-    if (state->resume && state->resume->first_plugboard_done) {
-        say(reporter, "\nResuming from %s: round %d\n",
-            checkpoint_path(state->folder, DAY_CHECKPOINT_FILE).c_str(),
-            state->resume->round);
-        std::memcpy(state->plugboard, state->resume->plugboard, ALPHABET_LETTERS);
-        for (std::size_t k = 0; k < state->messages.size(); ++k) {
-            state->messages[k].has_settings = state->resume->messages[k].has_settings;
-            state->messages[k].settings = state->resume->messages[k].settings;
-        }
-    } else {
-        if (!first_plugboard(*state, stop, reporter)) return 1;
-        if (!stopped(stop)) save_day(*state, 1, 0);
-        state->resume = nullptr;  // the rounds start afresh
+    if (state->resume) {
+        const DayCheckpoint& from = *state->resume;
+        state->alone = from.alone;
+        state->attempt = from.attempt;
+        state->best.kept = from.has_best;
+        std::memcpy(state->best.plugboard, from.best_plugboard, ALPHABET_LETTERS);
+        state->best.messages = from.best_messages;
+        const std::string attempt = from.attempt > 0 ? "attempt " + std::to_string(from.attempt + 1) + ", " : "";
+        if (from.first_plugboard_done)
+            say(reporter, "\nResuming from %s: %sround %d\n", checkpoint_path(state->folder, DAY_CHECKPOINT_FILE).c_str(),
+                attempt.c_str(), from.round);
+        else if (from.attempt > 0)
+            say(reporter, "\nResuming from %s: %sits first plugboard\n",
+                checkpoint_path(state->folder, DAY_CHECKPOINT_FILE).c_str(), attempt.c_str());
     }
-    if (!stopped(stop)) solve_rounds(*state, stop, reporter);
+    do {
+        if (state->resume && state->resume->first_plugboard_done) {
+            std::memcpy(state->plugboard, state->resume->plugboard, ALPHABET_LETTERS);
+            for (std::size_t k = 0; k < state->messages.size(); ++k) {
+                state->messages[k].has_settings = state->resume->messages[k].has_settings;
+                state->messages[k].settings = state->resume->messages[k].settings;
+            }
+        } else {
+            if (!(state->attempt == 0 ? first_plugboard(*state, stop, reporter)
+                                      : plugboard_alone(*state, stop, reporter, MessageKey{})))
+                return 1;
+            if (!stopped(stop)) save_day(*state, 1, 0);
+            state->resume = nullptr;  // the rounds start afresh
+        }
+        if (!stopped(stop)) solve_rounds(*state, stop, reporter);
+        state->resume = nullptr;
+    } while (!stopped(stop) && next_attempt(*state, reporter));
+    // Stopped part-way through an attempt: the better of it and the best before.
+    if (stopped(stop) && state->best.kept) settle_best(*state);
     if (!write_day(*state, reporter)) return 1;
     // A day that ended by itself has nothing left to resume.
     if (state->checkpoints && !halt.stop.load()) {

@@ -97,7 +97,7 @@ TEST(CheckpointTest, FingerprintFollowsTheInputsAndOptions) {
 }
 
 TEST(DayCheckpointTest, ReadsBackWhatItWrote) {
-    for (const char* name : {"first", "rounds"}) {
+    for (const char* name : {"first", "rounds", "attempts"}) {
         const std::string text = read_file(fixture_path(std::string("fuzz/day_checkpoint_seeds/") + name));
         DayCheckpoint checkpoint;
         std::string error;
@@ -114,24 +114,39 @@ TEST(DayCheckpointTest, ReadsBackWhatItWrote) {
     EXPECT_TRUE(rounds.messages[1].has_settings);
     EXPECT_EQ(rounds.messages[1].settings.twenties_start[0], 16);
     EXPECT_FALSE(rounds.messages[2].has_settings);
+    EXPECT_TRUE(rounds.alone);
+    EXPECT_FALSE(rounds.has_best);
+    // A later attempt at its start: nothing of its own yet, the best attempt's day kept.
+    DayCheckpoint attempts;
+    ASSERT_TRUE(read_day_checkpoint_text(read_file(fixture_path("fuzz/day_checkpoint_seeds/attempts")), attempts, error));
+    EXPECT_EQ(attempts.attempt, 2);
+    ASSERT_TRUE(attempts.has_best);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(attempts.best_plugboard), 26), "PSKMDGZTJQWLBYNCAUIXHFOVER");
+    ASSERT_EQ(attempts.best_messages.size(), 3u);
+    EXPECT_EQ(attempts.best_messages[1].settings.sixes_start, 3);
+    EXPECT_FALSE(attempts.best_messages[2].has_settings);
 }
 
 TEST(DayCheckpointTest, RefusesAnythingButAWholeConsistentCheckpoint) {
-    const std::string good = read_file(fixture_path("fuzz/day_checkpoint_seeds/rounds"));
+    const std::string good = read_file(fixture_path("fuzz/day_checkpoint_seeds/attempts"));
     struct Damage {
         std::string from, to;
         const char* why;
     };
     const Damage damages[] = {
-        {"purple-solve day checkpoint 1", "purple-solve checkpoint 1", "a single solve's"},
+        {"purple-solve day checkpoint 2", "purple-solve checkpoint 1", "a single solve's"},
+        {"purple-solve day checkpoint 2", "purple-solve day checkpoint 1", "an older day's"},
         {"end\n", "", "cut short"},
-        {"message -\nend", "end", "a message missing"},
-        {"step 3 1 2", "step 3 1 4", "no such message"},
-        {"step 3 1 2", "step 3 0 2", "no such round"},
+        {"message -\nattempt", "attempt", "a message missing"},
+        {"best -\nend", "end", "a best message missing"},
+        {"step 3 1 0", "step 3 1 4", "no such message"},
+        {"step 3 1 0", "step 3 0 0", "no such round"},
+        {"attempt 1 2", "attempt 1 3", "no such attempt"},
+        {"attempt 1 2", "attempt 0 2", "a later attempt with no message solved alone"},
         {"PSKMDGZTJQWLBYNCAUIXHFOVER", "PSKMDGZTJQWLBYNCAUIXHFOVEE", "not an alphabet"},
-        {"message 4,17,9,22 213", "message 4,17,9,26 213", "a position out of range"},
-        {"message 4,17,9,22 213", "message 4,17,9,22", "no motion"},
-        {"options 1 3 0 0", "options 1 11 0 0", "too many candidates"},
+        {"best 4,17,9,22 213", "best 4,17,9,26 213", "a position out of range"},
+        {"best 4,17,9,22 213", "best 4,17,9,22", "no motion"},
+        {"options 25 3 0 0", "options 25 11 0 0", "too many candidates"},
     };
     for (const Damage& damage : damages) {
         std::string text = good;
