@@ -84,8 +84,13 @@ SettingsFound search_settings(const SettingsSearch& search) {
         if (!known.motion_known || (motion.fast == given.fast && motion.medium == given.medium && motion.slow == given.slow))
             motions.push_back(motion);
     }
+    std::vector<int> sixes_starts;
     const PositionRange sixes = range_of(known.positions_known, known.settings.sixes_start);
-    const int starts = sixes.last - sixes.first + 1;
+    if (!known.positions_known && search.sixes_starts && !search.sixes_starts->empty())
+        sixes_starts = *search.sixes_starts;
+    else
+        for (int start = sixes.first; start <= sixes.last; ++start) sixes_starts.push_back(start);
+    const int starts = static_cast<int>(sixes_starts.size());
     const int units = static_cast<int>(motions.size()) * starts;
     std::vector<SettingsFound> found(static_cast<std::size_t>(units));
     std::atomic<int> done{0};
@@ -95,7 +100,8 @@ SettingsFound search_settings(const SettingsSearch& search) {
         units, search.threads,
         [&](int unit, int) {
             found[static_cast<std::size_t>(unit)] =
-                search_unit(search, motions[static_cast<std::size_t>(unit / starts)], sixes.first + unit % starts);
+                search_unit(search, motions[static_cast<std::size_t>(unit / starts)],
+                            sixes_starts[static_cast<std::size_t>(unit % starts)]);
             ++done;
         },
         in_order);

@@ -18,6 +18,9 @@ struct SettingsSearch {
     const std::vector<std::uint8_t>* cipher = nullptr;  // the searched letters (codes 'A'..'Z')
     const std::uint8_t* alphabet = nullptr;             // 26 codes: sixes letters at 0-5
     const TrafficMessage* known = nullptr;              // known positions, motion and cribs
+    // The sixes start positions (0-based) to try when the positions are not known; null or
+    // empty: all 25.
+    const std::vector<int>* sixes_starts = nullptr;
     const NgramTable* trigrams = nullptr;
     int threads = 0;
     const std::atomic<bool>* stop = nullptr;

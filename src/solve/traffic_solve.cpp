@@ -42,6 +42,15 @@ struct DayMessage {
     MachineSettings settings;
 };
 
+// The sixes letters from every message together, and which messages' letters they weigh
+// (`messages`, in the order pooled: each PooledSixes's positions follow it).
+struct DayPool {
+    bool done = false;
+    std::vector<std::size_t> messages;
+    std::vector<PooledSixes> found;
+    bool clear = false;
+};
+
 // The plugboard and every message's settings of the best attempt so far.
 struct DayBest {
     bool kept = false;
@@ -64,6 +73,7 @@ struct DayState {
     bool alone = false;  // the first plugboard came from a message solved alone
     int attempt = 0;
     DayBest best;
+    DayPool pool;
     // The day's checkpoint (kept when `checkpoints`), and the one it goes on from.
     bool checkpoints = false;
     DayCheckpoint checkpoint;
@@ -238,57 +248,79 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
     return true;
 }
 
-// With two messages or more, the sixes candidates for message `chosen` from its letters and
-// the other messages' together (pooled_sixes.h; the others in turn up to POOLED_MAX_LETTERS
-// letters in all): the best letters at each of its positions in doubt (a message's sixes
-// position can stay in doubt when the letters do not), then the next best letters at their
-// best, up to the candidates asked for. Else none.
-std::vector<SixesCandidate> sixes_from_every_message(const DayState& state, std::size_t chosen,
-                                                     const std::atomic<bool>& stop, const Reporter& reporter,
-                                                     bool& clear) {
-    clear = false;
-    if (state.messages.size() < 2) return {};
-    std::vector<const std::vector<std::uint8_t>*> letters = {&state.messages[chosen].searched};
-    std::size_t total = state.messages[chosen].searched.size();
-    for (std::size_t k = 0; k < state.messages.size() && total < POOLED_MAX_LETTERS; ++k) {
-        if (k == chosen) continue;
-        letters.push_back(&state.messages[k].searched);
-        total += state.messages[k].searched.size();
+// With two messages or more, the sixes letters from every message's letters together
+// (pooled_sixes.h): the longest message's first, then the others in turn up to
+// POOLED_MAX_LETTERS letters in all. Run once for the attempts and their rounds (again when a
+// day is taken up, as it is deterministic).
+void pool_sixes(DayState& state, const std::vector<std::size_t>& order, const std::atomic<bool>& stop,
+                const Reporter& reporter) {
+    DayPool& pool = state.pool;
+    pool = DayPool{};
+    pool.done = true;
+    if (state.messages.size() < 2) return;
+    std::size_t total = 0;
+    std::vector<const std::vector<std::uint8_t>*> letters;
+    for (std::size_t k = 0; k < state.messages.size() && (letters.empty() || total < POOLED_MAX_LETTERS); ++k) {
+        const std::size_t index = k == 0 ? order[0] : (k <= order[0] ? k - 1 : k);
+        letters.push_back(&state.messages[index].searched);
+        pool.messages.push_back(index);
+        total += state.messages[index].searched.size();
     }
     say(reporter, "\n== sixes letters from %zu messages together (%zu letters) ==\n", letters.size(), total);
     const int count = state.settings->candidates;
-    const std::vector<PooledSixes> pooled =
-        pooled_sixes_candidates(state.source, letters, std::max(2, count - 1), state.settings->threads, &stop);
+    pool.found = pooled_sixes_candidates(state.source, letters, std::max(2, count - 1), state.settings->threads, &stop);
+    for (std::size_t k = 0; k < pool.found.size() && static_cast<int>(k) < std::max(1, count - 1); ++k)
+        say(reporter, "%.6s (log likelihood %.1f)\n", reinterpret_cast<const char*>(pool.found[k].sixes),
+            pool.found[k].likelihood);
+    if (pool.found.size() >= 2) {
+        const double margin = pool.found[0].likelihood - pool.found[1].likelihood;
+        pool.clear = pooled_sixes_clear(pool.found);
+        say(reporter, "%s: %.1f above the next letters\n", pool.clear ? "clear" : "in doubt", margin);
+    }
+}
+
+// Where message `index` stands among the pooled messages; -1 when its letters were not pooled.
+int pooled_place(const DayPool& pool, std::size_t index) {
+    for (std::size_t k = 0; k < pool.messages.size(); ++k)
+        if (pool.messages[k] == index) return static_cast<int>(k);
+    return -1;
+}
+
+// The sixes candidates of message `index` from the pooled letters: the best letters at each of
+// its positions in doubt (a message's sixes position can stay in doubt when the letters do
+// not), then the next best letters at their best, up to the candidates asked for (`most`).
+// None when its letters were not pooled.
+std::vector<SixesCandidate> pooled_candidates(const DayState& state, std::size_t index, int most,
+                                              const Reporter& reporter) {
+    const DayPool& pool = state.pool;
+    const int place = pooled_place(pool, index);
     std::vector<SixesCandidate> candidates;
-    auto add = [&](const PooledSixes& found, int position, int most) {
+    if (place < 0) return candidates;
+    const std::size_t at = static_cast<std::size_t>(place);
+    auto add = [&](const PooledSixes& found, int position, int limit) {
         SixesCandidate candidate;
         std::copy(found.sixes, found.sixes + SIXES_LETTERS, candidate.sixes);
         candidate.position = position;
         candidate.by_likelihood = true;
-        add_new_candidate(candidates, candidate, most);
+        add_new_candidate(candidates, candidate, limit);
     };
-    const char* name = state.messages[chosen].known->cipher_path.c_str();
-    for (std::size_t k = 0; k < pooled.size() && static_cast<int>(k) < std::max(1, count - 1); ++k) {
-        const PooledSixes& found = pooled[k];
+    const char* name = state.messages[index].known->cipher_path.c_str();
+    for (std::size_t k = 0; k < pool.found.size() && static_cast<int>(k) < std::max(1, most - 1); ++k) {
+        const PooledSixes& found = pool.found[k];
         std::string positions;
         if (k > 0) {
-            add(found, found.positions[0], count);
-            positions = std::to_string(found.positions[0]);
+            add(found, found.positions[at], most);
+            positions = std::to_string(found.positions[at]);
         } else {
-            for (const int position : found.close_positions[0]) {
-                add(found, position, MAX_POOLED_CANDIDATES);
+            for (const int position : found.close_positions[at]) {
+                add(found, position, most == 1 ? 1 : MAX_POOLED_CANDIDATES);
                 if (!positions.empty()) positions += ", ";
                 positions += std::to_string(position);
+                if (most == 1) break;
             }
         }
-        say(reporter, "%.6s (log likelihood %.1f): %s at sixes position %s\n",
-            reinterpret_cast<const char*>(found.sixes), found.likelihood, name, positions.c_str());
-    }
-    if (pooled.size() >= 2) {
-        const double margin = pooled[0].likelihood - pooled[1].likelihood;
-        clear = pooled_sixes_clear(pooled);
-        say(reporter, "%s: %.1f above the next letters%s\n", clear ? "clear" : "in doubt", margin,
-            clear ? "; the restart search may take more rounds" : "");
+        say(reporter, "%.6s: %s at sixes position %s\n", reinterpret_cast<const char*>(found.sixes), name,
+            positions.c_str());
     }
     return candidates;
 }
@@ -312,12 +344,15 @@ std::vector<std::size_t> alone_order(const DayState& state) {
 // which reaches the key at the right setting about as often as another message's).
 bool plugboard_alone(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter,
                      const MessageKey& from_crib) {
-    const std::size_t index = alone_order(state)[static_cast<std::size_t>(state.attempt)];
+    const std::vector<std::size_t> order = alone_order(state);
+    const std::size_t index = order[static_cast<std::size_t>(state.attempt)];
     DayMessage& message = state.messages[index];
-    bool clear = false;
-    std::vector<SixesCandidate> pooled = sixes_from_every_message(state, index, stop, reporter, clear);
+    if (!state.pool.done) pool_sixes(state, order, stop, reporter);
     const bool first = state.attempt == 0;
-    if (!first && pooled.size() > 1) pooled.resize(1);
+    const bool clear = state.pool.clear;
+    if (clear && first) say(reporter, "the letters are clear: the restart search may take more rounds\n");
+    const std::vector<SixesCandidate> pooled =
+        pooled_candidates(state, index, first ? state.settings->candidates : 1, reporter);
     say(reporter, "\n== plugboard from %s%s, %s ==\n", message.known->cipher_path.c_str(),
         pooled.empty() ? " alone" : " with those sixes letters",
         first ? "the longest message" : "the next message (every switch-1 position, no restart search)");
@@ -386,6 +421,20 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     return plugboard_alone(state, stop, reporter, from_crib);
 }
 
+// The sixes start positions (0-based) a settings search of message `index` tries: while the
+// plugboard's sixes letters are the pooled letters and those are clear, the message's
+// positions in doubt under them; else none (all 25 are tried).
+std::vector<int> pooled_sixes_starts(const DayState& state, std::size_t index) {
+    const DayPool& pool = state.pool;
+    const int place = pooled_place(pool, index);
+    std::vector<int> starts;
+    if (!pool.clear || place < 0 || std::memcmp(pool.found[0].sixes, state.plugboard, SIXES_LETTERS) != 0)
+        return starts;
+    for (const int position : pool.found[0].close_positions[static_cast<std::size_t>(place)])
+        starts.push_back(position - 1);
+    return starts;
+}
+
 std::string settings_text(const MachineSettings& settings) {
     return "positions " + positions_text(settings) + " motion " + motion_digits(settings.motion);
 }
@@ -400,6 +449,8 @@ void search_all_settings(DayState& state, int round, int first, const std::atomi
         search.cipher = &message.searched;
         search.alphabet = state.plugboard;
         search.known = message.known;
+        const std::vector<int> sixes_starts = pooled_sixes_starts(state, k);
+        search.sixes_starts = &sixes_starts;
         search.trigrams = &state.trigrams;
         search.threads = state.settings->threads;
         search.stop = &stop;
@@ -659,6 +710,8 @@ int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, cons
     }
     do {
         if (state->resume && state->resume->first_plugboard_done) {
+            // The rounds' settings searches follow the pooled letters, found again.
+            if (state->alone && !state->pool.done) pool_sixes(*state, alone_order(*state), stop, reporter);
             std::memcpy(state->plugboard, state->resume->plugboard, ALPHABET_LETTERS);
             for (std::size_t k = 0; k < state->messages.size(); ++k) {
                 state->messages[k].has_settings = state->resume->messages[k].has_settings;
