@@ -56,6 +56,9 @@ struct IncrementalClimb {
     std::uint64_t trial_set[POSITION_WORDS + 1];
     std::uint16_t trial_positions[MAX_STEP_TABLE_LETTERS];
     std::uint16_t trial_groups[POSITION_ROOM + 32];
+    // An exchange tried and not yet kept or undone (try_incremental_exchange).
+    int pending_i = 0, pending_j = 0, pending_count = 0;
+    std::int32_t pending_sum = 0;
 };
 
 }  // namespace purple

@@ -235,6 +235,45 @@ std::int32_t incremental_climb_pass(IncrementalClimb& climb, std::uint8_t* alpha
     return exchange_pass<3>(climb, alphabet, first_place);
 }
 
+std::int32_t load_incremental_arrangement(IncrementalClimb& climb, const std::uint8_t* alphabet) {
+    if (climb.group_length == 2) load_arrangement<2>(climb, alphabet);
+    else load_arrangement<3>(climb, alphabet);
+    return climb.sum;
+}
+
+std::int32_t try_incremental_exchange(IncrementalClimb& climb, int i, int j) {
+    climb.pending_i = i;
+    climb.pending_j = j;
+    if (climb.vector_trials) {
+        decipher_trial_vector(climb, i, j);
+        climb.pending_sum = climb.sum + trial_change_vector(climb);
+        return climb.pending_sum;
+    }
+    const int count = decipher_trial(climb, i, j);
+    climb.pending_count = count;
+    climb.pending_sum =
+        climb.sum + (climb.group_length == 2 ? trial_change<2>(climb, count) : trial_change<3>(climb, count));
+    return climb.pending_sum;
+}
+
+void settle_incremental_exchange(IncrementalClimb& climb, bool keep) {
+    const int i = climb.pending_i, j = climb.pending_j;
+    if (!keep) {
+        // The vector path deciphers every position at its next trial.
+        if (climb.vector_trials) exchange_places(climb, i, j);
+        else undo_exchange(climb, i, j, climb.pending_count);
+        return;
+    }
+    const int count = climb.vector_trials ? list_positions(climb.trial_set, climb.words, climb.trial_positions)
+                                          : climb.pending_count;
+    if (climb.group_length == 2) keep_exchange<2>(climb, i, j, count, climb.pending_sum);
+    else keep_exchange<3>(climb, i, j, count, climb.pending_sum);
+}
+
+void incremental_arrangement(const IncrementalClimb& climb, std::uint8_t* alphabet) {
+    for (int place = 0; place < ALPHABET_LETTERS; ++place) alphabet[place] = static_cast<std::uint8_t>('A' + climb.alphabet[place]);
+}
+
 std::int32_t climb_to_top(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place) {
     std::int32_t score = incremental_climb_pass(climb, alphabet, first_place);
     for (;;) {

@@ -43,6 +43,17 @@ void set_incremental_steps(IncrementalClimb& climb, const StepTable& steps);
 // changed in place. Returns the score (sum / 100) of the arrangement it leaves.
 std::int32_t incremental_climb_pass(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place);
 
+// For a search that decides for itself which exchanges to keep (annealing), one exchange at a
+// time, with the same sums as deciphering and scoring each trial whole:
+// load_incremental_arrangement takes `alphabet` (26 letter codes) as the current arrangement
+// and returns its sum (the score times 100); try_incremental_exchange returns the sum with
+// places i and j exchanged (i != j), and settle_incremental_exchange keeps or undoes that
+// exchange before the next is tried; incremental_arrangement gives the current arrangement.
+std::int32_t load_incremental_arrangement(IncrementalClimb& climb, const std::uint8_t* alphabet);
+std::int32_t try_incremental_exchange(IncrementalClimb& climb, int i, int j);
+void settle_incremental_exchange(IncrementalClimb& climb, bool keep);
+void incremental_arrangement(const IncrementalClimb& climb, std::uint8_t* alphabet);
+
 // Passes one after another until one no longer raises the score; returns the last score.
 std::int32_t climb_to_top(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place);
 

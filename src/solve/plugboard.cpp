@@ -87,6 +87,33 @@ void anneal(const Joined& joined, const NgramTable& trigrams, std::uint64_t seed
     for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + best[k]);
 }
 
+// The same run as anneal, each trial scored by the climb's incremental exchange (`climb` holds
+// the joined text and its steps): the same sums, so the same arrangement.
+void anneal_incremental(IncrementalClimb& climb, std::uint64_t seed, std::uint8_t* alphabet) {
+    std::uint8_t best[ALPHABET_LETTERS];
+    std::int32_t current = load_incremental_arrangement(climb, alphabet);
+    std::int32_t top = current;
+    std::memcpy(best, alphabet, ALPHABET_LETTERS);
+    std::uint64_t state = seed;
+    const double cooling = std::pow(ANNEAL_COLD / ANNEAL_HOT, 1.0 / ANNEAL_STEPS);
+    double temperature = ANNEAL_HOT;
+    for (int step = 0; step < ANNEAL_STEPS; ++step, temperature *= cooling) {
+        const int i = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
+        const int j = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
+        if (i == j) continue;
+        const std::int32_t trial = try_incremental_exchange(climb, i, j);
+        const bool keep = trial >= current || unit_value(state) < std::exp((trial - current) / temperature);
+        settle_incremental_exchange(climb, keep);
+        if (!keep) continue;
+        current = trial;
+        if (current > top) {
+            top = current;
+            incremental_arrangement(climb, best);
+        }
+    }
+    std::memcpy(alphabet, best, ALPHABET_LETTERS);
+}
+
 void random_alphabet(std::uint64_t seed, std::uint8_t* alphabet) {
     for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
     std::uint64_t state = seed;
@@ -128,7 +155,8 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
             } else {
                 const std::uint64_t seed = climb.seed * 1000003 + static_cast<std::uint64_t>(start);
                 random_alphabet(seed, letters);
-                anneal(joined, *climb.trigrams, seed, letters);
+                if (climb.whole_trials) anneal(joined, *climb.trigrams, seed, letters);
+                else anneal_incremental(*climbs[static_cast<std::size_t>(worker)], seed, letters);
             }
             scores[static_cast<std::size_t>(k)] =
                 climb_whole_alphabet(*climbs[static_cast<std::size_t>(worker)], letters);

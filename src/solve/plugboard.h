@@ -36,6 +36,9 @@ struct PlugboardClimb {
     const std::atomic<bool>* stop = nullptr;
     const Reporter* reporter = nullptr;  // a progress line after a batch, every progress_seconds
     int progress_seconds = 10;
+    // Each annealing trial deciphered and scored whole: the reference the incremental trials
+    // are checked against (the same alphabets, slower).
+    bool whole_trials = false;
 };
 
 // Climbs the whole alphabet (codes 'A'..'Z', sixes letters at 0-5) from `alphabet`, and from

@@ -9,6 +9,7 @@
 #include "engine/incremental_climb.h"
 #include "attacks/sixes_attack.h"
 #include "attacks/twenties_attack.h"
+#include "solve/plugboard.h"
 
 using namespace purple;
 
@@ -108,12 +109,40 @@ void BM_StepTable(benchmark::State& state) {
     }
 }
 
+// One annealing run of a day's plugboard climb (a million exchanges, then a climb) over a
+// message under the key's settings, each trial scored whole or incrementally.
+void plugboard_annealing(benchmark::State& state, bool whole) {
+    const PassInputs& inputs = pass_inputs();
+    const std::vector<std::uint8_t> cipher = english_ciphertext(inputs.english, static_cast<int>(state.range(0)));
+    PlugboardClimb climb;
+    climb.pieces.push_back({&cipher, bench_key_settings()});
+    climb.trigrams = &inputs.trigrams;
+    climb.restarts = 1;
+    climb.threads = 1;
+    climb.whole_trials = whole;
+    for (auto _ : state) {
+        std::uint8_t alphabet[ALPHABET_LETTERS];
+        std::memcpy(alphabet, START_ALPHABET, ALPHABET_LETTERS);
+        benchmark::DoNotOptimize(climb_plugboard(climb, alphabet));
+    }
+}
+
+void BM_PlugboardAnnealPlain(benchmark::State& state) {
+    plugboard_annealing(state, true);
+}
+
+void BM_PlugboardAnnealFast(benchmark::State& state) {
+    plugboard_annealing(state, false);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SixesPassPlain)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SixesPassFast)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwentiesPassPlain)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwentiesPassFast)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlugboardAnnealPlain)->Arg(150)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlugboardAnnealFast)->Arg(150)->Arg(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepTable)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
