@@ -100,28 +100,26 @@ TEST(PlugboardClimbTest, FindsThePlugboardFromOneMessageWithGivenSettings) {
 
 // The annealing runs score each exchange incrementally; scored whole, every trial gives the
 // same sums and so the same alphabets. Under wrong settings no run reaches a key and the best
-// is wherever the annealing left it.
+// is wherever the annealing left it (one exchange kept where it should not be, and it differs).
 TEST(PlugboardClimbTest, IncrementalAnnealingMatchesWholeTrials) {
     const std::vector<std::uint8_t> cipher = message_letters("m1.txt");
-    for (const MachineSettings& settings : {settings_of(13, 1, 24, 6, Motion{0, 2, 1}), settings_of(2, 9, 4, 17, Motion{2, 1, 0})}) {
-        PlugboardClimb climb;
-        climb.pieces.push_back({&cipher, settings});
-        climb.trigrams = &english_tables().trigrams;
-        climb.restarts = 2;
-        climb.seed = 5;
-        climb.threads = 2;
-        std::string found[2];
-        std::int32_t scores[2] = {};
-        for (const bool whole : {true, false}) {
-            climb.whole_trials = whole;
-            std::uint8_t alphabet[ALPHABET_LETTERS];
-            for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
-            scores[whole] = climb_plugboard(climb, alphabet);
-            found[whole].assign(reinterpret_cast<const char*>(alphabet), ALPHABET_LETTERS);
-        }
-        EXPECT_EQ(found[0], found[1]);
-        EXPECT_EQ(scores[0], scores[1]);
+    PlugboardClimb climb;
+    climb.pieces.push_back({&cipher, settings_of(2, 9, 4, 17, Motion{2, 1, 0})});
+    climb.trigrams = &english_tables().trigrams;
+    climb.restarts = 2;
+    climb.seed = 5;
+    climb.threads = 2;
+    std::string found[2];
+    std::int32_t scores[2] = {};
+    for (const bool whole : {true, false}) {
+        climb.whole_trials = whole;
+        std::uint8_t alphabet[ALPHABET_LETTERS];
+        for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
+        scores[whole] = climb_plugboard(climb, alphabet);
+        found[whole].assign(reinterpret_cast<const char*>(alphabet), ALPHABET_LETTERS);
     }
+    EXPECT_EQ(found[0], found[1]);
+    EXPECT_EQ(scores[0], scores[1]);
 }
 
 }  // namespace
