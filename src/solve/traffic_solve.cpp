@@ -570,7 +570,12 @@ void settle_best(DayState& state) {
 // saved; else false, with the best day of the attempts taken.
 bool next_attempt(DayState& state, const Reporter& reporter) {
     const DayScore day = day_score(state, state.plugboard, settings_of(state));
-    const bool more = state.alone && !day_reads(day) && state.attempt + 1 < static_cast<int>(state.messages.size());
+    // A message too short for a verdict of its own makes no attempt: its twenties stage's best
+    // combination is chance's, not the key's.
+    const std::vector<std::size_t> order = alone_order(state);
+    const std::size_t next = static_cast<std::size_t>(state.attempt) + 1;
+    const bool more = state.alone && !day_reads(day) && next < order.size() &&
+                      verdict_possible(static_cast<int>(state.messages[order[next]].searched.size()));
     settle_best(state);
     if (!more) return false;
     ++state.attempt;
