@@ -5,12 +5,14 @@
 #include <string>
 #include <cmath>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "engine/fixed_sequence.h"
 #include "engine/incremental_climb.h"
 #include "engine/thread_pool.h"
+#include "engine/unit_bytes.h"
 #include "machine/step_table.h"
 #include "solve/refine.h"
 
@@ -123,11 +125,107 @@ void random_alphabet(std::uint64_t seed, std::uint8_t* alphabet) {
     }
 }
 
+constexpr const char* CONTEXT_HEAD = "plugboard units 1\n";
+
+// What every start of one climb shares, read back in another process: the joined pieces,
+// the weights, the given alphabet and the seed.
+struct PlugboardUnits {
+    Joined joined;
+    NgramTable trigrams;
+    std::uint8_t alphabet[ALPHABET_LETTERS] = {};
+    std::uint64_t seed = 0;
+};
+
+std::string plugboard_context(const Joined& joined, const PlugboardClimb& climb, const std::uint8_t* alphabet) {
+    std::string bytes = CONTEXT_HEAD;
+    put_array<std::uint8_t>(bytes, joined.cipher);
+    for (std::size_t t = 0; t < joined.cipher.size(); ++t) bytes.append(reinterpret_cast<const char*>(joined.steps->place[t]), ALPHABET_LETTERS);
+    put_table(bytes, *climb.trigrams);
+    bytes.append(reinterpret_cast<const char*>(alphabet), ALPHABET_LETTERS);
+    put_bytes(bytes, climb.seed);
+    return bytes;
+}
+
+// True when the letters are 26 distinct codes 'A'..'Z' (or, with `places`, places 0-25).
+bool is_arrangement(const std::uint8_t* letters, bool places) {
+    bool seen[ALPHABET_LETTERS] = {};
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) {
+        const int value = letters[k] - (places ? 0 : 'A');
+        if (value < 0 || value >= ALPHABET_LETTERS || seen[value]) return false;
+        seen[value] = true;
+    }
+    return true;
+}
+
+bool read_plugboard_context(const std::string& context, PlugboardUnits& units) {
+    const std::size_t head = std::strlen(CONTEXT_HEAD);
+    if (context.compare(0, head, CONTEXT_HEAD) != 0) return false;
+    std::size_t at = head;
+    std::vector<std::uint8_t>& cipher = units.joined.cipher;
+    if (!take_array<std::uint8_t>(context, at, cipher, MAX_STEP_TABLE_LETTERS) ||
+        (context.size() - at) / ALPHABET_LETTERS < cipher.size())
+        return false;
+    for (std::size_t t = 0; t < cipher.size(); ++t, at += ALPHABET_LETTERS) {
+        std::memcpy(units.joined.steps->place[t], context.data() + at, ALPHABET_LETTERS);
+        if (cipher[t] < 'A' || cipher[t] > 'Z' || !is_arrangement(units.joined.steps->place[t], true)) return false;
+    }
+    units.joined.steps->n = static_cast<int>(cipher.size());
+    if (!take_table(context, at, units.trigrams) || units.trigrams.form != NgramForm::trigram ||
+        context.size() - at < ALPHABET_LETTERS)
+        return false;
+    std::memcpy(units.alphabet, context.data() + at, ALPHABET_LETTERS);
+    at += ALPHABET_LETTERS;
+    return take_bytes(context, at, units.seed) && at == context.size() && is_arrangement(units.alphabet, false);
+}
+
+// The letters a start leaves: the given alphabet climbed (start 0), or a random one annealed
+// and climbed.
+std::int32_t run_start(const Joined& joined, const NgramTable& trigrams, std::uint64_t climb_seed, int start,
+                       const std::uint8_t* given, IncrementalClimb& climb, bool whole_trials, std::uint8_t* letters) {
+    if (start == 0) {
+        std::memcpy(letters, given, ALPHABET_LETTERS);
+    } else {
+        const std::uint64_t seed = climb_seed * 1000003 + static_cast<std::uint64_t>(start);
+        random_alphabet(seed, letters);
+        if (whole_trials) anneal(joined, trigrams, seed, letters);
+        else anneal_incremental(climb, seed, letters);
+    }
+    return climb_whole_alphabet(climb, letters);
+}
+
+// A unit's input is its start's number; its result the letters and their score.
+std::string run_plugboard_unit(const PlugboardUnits& units, const std::string& input) {
+    const int start = std::atoi(input.c_str());
+    if (start < 0 || units.joined.cipher.empty()) return std::string();
+    auto climb = std::make_unique<IncrementalClimb>();
+    prepare_incremental_climb(*climb, units.joined.cipher.data(), static_cast<int>(units.joined.cipher.size()),
+                              units.trigrams);
+    set_incremental_steps(*climb, *units.joined.steps);
+    std::uint8_t letters[ALPHABET_LETTERS];
+    const std::int32_t score = run_start(units.joined, units.trigrams, units.seed, start, units.alphabet, *climb, false, letters);
+    std::string result(reinterpret_cast<const char*>(letters), ALPHABET_LETTERS);
+    put_bytes(result, score);
+    return result;
+}
+
 }  // namespace
+
+RunUnit plugboard_unit_runner(const std::string& context) {
+    auto units = std::make_shared<PlugboardUnits>();
+    if (!read_plugboard_context(context, *units)) return RunUnit();
+    return [units](const std::string& input) { return run_plugboard_unit(*units, input); };
+}
 
 std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet) {
     const Joined joined = join_pieces(climb.pieces);
     const int starts = 1 + climb.restarts;
+    // With a dealer, each start is a unit run from the same bytes here as on another process.
+    std::string context;
+    PlugboardUnits here;
+    if (climb.dealer) {
+        context = plugboard_context(joined, climb, alphabet);
+        read_plugboard_context(context, here);
+    }
     const int threads = std::min(thread_count(climb.threads), std::min(starts, PLUGBOARD_BATCH));
     std::vector<std::unique_ptr<IncrementalClimb>> climbs;
     for (int w = 0; w < threads; ++w) {
@@ -146,21 +244,28 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
         const int count = first == 0 ? 1 : std::min(PLUGBOARD_BATCH, starts - first);
         std::vector<std::array<std::uint8_t, ALPHABET_LETTERS>> results(static_cast<std::size_t>(count));
         std::vector<std::int32_t> scores(static_cast<std::size_t>(count), -1);
-        parallel_for(count, threads, [&](int k, int worker) {
-            const int start = first + k;
-            if (start > 0 && climb.stop && climb.stop->load()) return;
-            std::uint8_t* letters = results[static_cast<std::size_t>(k)].data();
-            if (start == 0) {
-                std::memcpy(letters, alphabet, ALPHABET_LETTERS);
-            } else {
-                const std::uint64_t seed = climb.seed * 1000003 + static_cast<std::uint64_t>(start);
-                random_alphabet(seed, letters);
-                if (climb.whole_trials) anneal(joined, *climb.trigrams, seed, letters);
-                else anneal_incremental(*climbs[static_cast<std::size_t>(worker)], seed, letters);
+        if (climb.dealer) {
+            UnitBatch batch;
+            batch.kind = UnitKind::plugboard_start;
+            batch.context = context;
+            for (int k = 0; k < count; ++k) batch.inputs.push_back(std::to_string(first + k));
+            std::vector<std::string> dealt;
+            climb.dealer->deal(batch, [&here](const std::string& input) { return run_plugboard_unit(here, input); }, dealt);
+            for (int k = 0; k < count; ++k) {
+                const std::string& result = dealt[static_cast<std::size_t>(k)];
+                std::size_t at = ALPHABET_LETTERS;
+                if (!take_bytes(result, at, scores[static_cast<std::size_t>(k)])) continue;
+                std::memcpy(results[static_cast<std::size_t>(k)].data(), result.data(), ALPHABET_LETTERS);
             }
-            scores[static_cast<std::size_t>(k)] =
-                climb_whole_alphabet(*climbs[static_cast<std::size_t>(worker)], letters);
-        });
+        } else {
+            parallel_for(count, threads, [&](int k, int worker) {
+                const int start = first + k;
+                if (start > 0 && climb.stop && climb.stop->load()) return;
+                scores[static_cast<std::size_t>(k)] =
+                    run_start(joined, *climb.trigrams, climb.seed, start, alphabet, *climbs[static_cast<std::size_t>(worker)],
+                              climb.whole_trials, results[static_cast<std::size_t>(k)].data());
+            });
+        }
         const auto top = std::max_element(scores.begin(), scores.end()) - scores.begin();
         if (scores[static_cast<std::size_t>(top)] > best) {
             best = scores[static_cast<std::size_t>(top)];

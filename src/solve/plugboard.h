@@ -6,9 +6,11 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/reporter.h"
+#include "engine/unit_dealer.h"
 #include "machine/machine.h"
 #include "stats/ngram.h"
 
@@ -39,6 +41,9 @@ struct PlugboardClimb {
     // Each annealing trial deciphered and scored whole: the reference the incremental trials
     // are checked against (the same alphabets, slower).
     bool whole_trials = false;
+    // Where the starts of a batch run: null, on `threads` here; else as the dealer deals
+    // them, one unit each (the same alphabets).
+    const UnitDealer* dealer = nullptr;
 };
 
 // Climbs the whole alphabet (codes 'A'..'Z', sixes letters at 0-5) from `alphabet`, and from
@@ -46,5 +51,9 @@ struct PlugboardClimb {
 // `alphabet`; among equal scores the earliest start. Returns its trigram score over the
 // pieces. The same on any number of threads.
 std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet);
+
+// The runner of a climb's starts in another process (unit_runners.h); an empty function when
+// the context does not read.
+RunUnit plugboard_unit_runner(const std::string& context);
 
 }  // namespace purple

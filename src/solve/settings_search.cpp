@@ -1,10 +1,13 @@
 #include "solve/settings_search.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/thread_pool.h"
+#include "engine/unit_bytes.h"
 #include "solve/motions.h"
 #include "solve/progress.h"
 
@@ -55,7 +58,115 @@ SettingsFound search_unit(const SettingsSearch& search, const Motion& motion, in
     return best;
 }
 
+// The best of the units' results; among equal scores the first.
+SettingsFound best_found(const std::vector<SettingsFound>& found) {
+    SettingsFound best;
+    for (const SettingsFound& unit : found)
+        if (unit.found && (!best.found || unit.score > best.score)) best = unit;
+    return best;
+}
+
+constexpr const char* CONTEXT_HEAD = "settings units 1\n";
+constexpr std::size_t MAX_CRIBS = 1000;
+
+// What every unit of one search shares, read back in another process.
+struct SettingsUnits {
+    std::vector<std::uint8_t> cipher;
+    std::uint8_t alphabet[ALPHABET_LETTERS] = {};
+    TrafficMessage known;  // positions_known, the twenties starts and the cribs
+    NgramTable trigrams;
+    std::vector<Motion> motions;
+    std::vector<int> sixes_starts;
+};
+
+std::string settings_context(const SettingsSearch& search, const std::vector<Motion>& motions,
+                             const std::vector<int>& sixes_starts) {
+    std::string bytes = CONTEXT_HEAD;
+    put_array<std::uint8_t>(bytes, *search.cipher);
+    bytes.append(reinterpret_cast<const char*>(search.alphabet), ALPHABET_LETTERS);
+    const TrafficMessage& known = *search.known;
+    put_bytes(bytes, known.positions_known);
+    put_bytes(bytes, known.settings.twenties_start);
+    put_bytes(bytes, static_cast<std::uint64_t>(known.cribs.size()));
+    for (const Crib& crib : known.cribs) {
+        put_bytes(bytes, crib.position);
+        put_array<char>(bytes, crib.text);
+    }
+    put_table(bytes, *search.trigrams);
+    put_array<Motion>(bytes, motions);
+    put_array<int>(bytes, sixes_starts);
+    return bytes;
+}
+
+bool valid_motion(const Motion& motion) {
+    const int switches[] = {motion.fast, motion.medium, motion.slow};
+    for (int k = 0; k < TWENTIES_SWITCHES; ++k)
+        if (switches[k] < 0 || switches[k] >= TWENTIES_SWITCHES || switches[k] == switches[(k + 1) % TWENTIES_SWITCHES])
+            return false;
+    return true;
+}
+
+bool read_settings_context(const std::string& context, SettingsUnits& units) {
+    const std::size_t head = std::strlen(CONTEXT_HEAD);
+    if (context.compare(0, head, CONTEXT_HEAD) != 0) return false;
+    std::size_t at = head;
+    TrafficMessage& known = units.known;
+    std::uint64_t cribs = 0;
+    if (!take_array<std::uint8_t>(context, at, units.cipher, MAX_CIPHER_LETTERS) ||
+        context.size() - at < ALPHABET_LETTERS)
+        return false;
+    std::memcpy(units.alphabet, context.data() + at, ALPHABET_LETTERS);
+    at += ALPHABET_LETTERS;
+    if (!take_bytes(context, at, known.positions_known) || !take_bytes(context, at, known.settings.twenties_start) ||
+        !take_bytes(context, at, cribs) || cribs > MAX_CRIBS)
+        return false;
+    for (std::uint64_t k = 0; k < cribs; ++k) {
+        Crib crib;
+        if (!take_bytes(context, at, crib.position) || !take_array<char>(context, at, crib.text, MAX_CIPHER_LETTERS))
+            return false;
+        known.cribs.push_back(crib);
+    }
+    if (!take_table(context, at, units.trigrams) || units.trigrams.form != NgramForm::trigram ||
+        !take_array<Motion>(context, at, units.motions, MOTION_COUNT) ||
+        !take_array<int>(context, at, units.sixes_starts, SWITCH_POSITIONS) || at != context.size())
+        return false;
+    auto in_range = [](int position) { return position >= 0 && position < SWITCH_POSITIONS; };
+    for (const Motion& motion : units.motions)
+        if (!valid_motion(motion)) return false;
+    for (const int start : units.sixes_starts)
+        if (!in_range(start)) return false;
+    for (const int start : known.settings.twenties_start)
+        if (!in_range(start)) return false;
+    for (const std::uint8_t letter : units.cipher)
+        if (letter < 'A' || letter > 'Z') return false;
+    return true;
+}
+
+// A unit's input is its number: motion (index) times the sixes starts, plus the start's index.
+std::string run_settings_unit(const SettingsUnits& units, const std::string& input, const std::atomic<bool>* stop) {
+    const int starts = static_cast<int>(units.sixes_starts.size());
+    const int unit = std::atoi(input.c_str());
+    if (starts == 0 || unit < 0 || unit >= starts * static_cast<int>(units.motions.size())) return std::string();
+    SettingsSearch search;
+    search.cipher = &units.cipher;
+    search.alphabet = units.alphabet;
+    search.known = &units.known;
+    search.trigrams = &units.trigrams;
+    search.stop = stop;
+    const SettingsFound found = search_unit(search, units.motions[static_cast<std::size_t>(unit / starts)],
+                                            units.sixes_starts[static_cast<std::size_t>(unit % starts)]);
+    std::string result;
+    put_bytes(result, found);
+    return result;
+}
+
 }  // namespace
+
+RunUnit settings_unit_runner(const std::string& context) {
+    auto units = std::make_shared<SettingsUnits>();
+    if (!read_settings_context(context, *units)) return RunUnit();
+    return [units](const std::string& input) { return run_settings_unit(*units, input, nullptr); };
+}
 
 bool holds_cribs(const std::vector<Crib>& cribs, const std::uint8_t* plain, int n) {
     for (const Crib& crib : cribs) {
@@ -93,6 +204,24 @@ SettingsFound search_settings(const SettingsSearch& search) {
     const int starts = static_cast<int>(sixes_starts.size());
     const int units = static_cast<int>(motions.size()) * starts;
     std::vector<SettingsFound> found(static_cast<std::size_t>(units));
+    if (search.dealer) {
+        UnitBatch batch;
+        batch.kind = UnitKind::settings_search;
+        batch.context = settings_context(search, motions, sixes_starts);
+        for (int unit = 0; unit < units; ++unit) batch.inputs.push_back(std::to_string(unit));
+        // Units run here from the same bytes as on another process.
+        SettingsUnits here;
+        read_settings_context(batch.context, here);
+        std::vector<std::string> results;
+        search.dealer->deal(
+            batch, [&here, &search](const std::string& input) { return run_settings_unit(here, input, search.stop); },
+            results);
+        for (int unit = 0; unit < units; ++unit) {
+            std::size_t at = 0;
+            take_bytes(results[static_cast<std::size_t>(unit)], at, found[static_cast<std::size_t>(unit)]);
+        }
+        return best_found(found);
+    }
     std::atomic<int> done{0};
     InOrder in_order =
         units_progress(search.reporter, "[settings] " + std::string(search.label), done, units, search.progress_seconds);
@@ -105,10 +234,7 @@ SettingsFound search_settings(const SettingsSearch& search) {
             ++done;
         },
         in_order);
-    SettingsFound best;
-    for (const SettingsFound& unit : found)
-        if (unit.found && (!best.found || unit.score > best.score)) best = unit;
-    return best;
+    return best_found(found);
 }
 
 }  // namespace purple

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/reporter.h"
+#include "engine/unit_dealer.h"
 #include "machine/machine.h"
 #include "solve/traffic.h"
 #include "stats/ngram.h"
@@ -27,6 +28,9 @@ struct SettingsSearch {
     const Reporter* reporter = nullptr;  // progress lines, when given
     const char* label = "";              // names the message in them
     int progress_seconds = 10;
+    // Where its units (a motion and a sixes start each) run: null, on `threads` here with
+    // progress lines; else as the dealer deals them.
+    const UnitDealer* dealer = nullptr;
 };
 
 struct SettingsFound {
@@ -42,5 +46,9 @@ bool holds_cribs(const std::vector<Crib>& cribs, const std::uint8_t* plain, int 
 // The best-scoring setting; among equal scores the first in the order motion, sixes start,
 // switch 1, 2, 3. The same on any number of threads.
 SettingsFound search_settings(const SettingsSearch& search);
+
+// The runner of a settings search's units in another process (unit_runners.h); an empty
+// function when the context does not read.
+RunUnit settings_unit_runner(const std::string& context);
 
 }  // namespace purple

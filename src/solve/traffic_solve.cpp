@@ -404,6 +404,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
         say(reporter, "\n== plugboard from the %zu message%s with given settings ==\n", climb.pieces.size(),
             climb.pieces.size() == 1 ? "" : "s");
         climb.trigrams = &state.trigrams;
+        climb.dealer = state.settings->dealer;
         climb.restarts = PLUGBOARD_RESTARTS;
         climb.good_enough = search_goal(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS));
         climb.threads = state.settings->threads;
@@ -453,6 +454,7 @@ void search_all_settings(DayState& state, int round, int first, const std::atomi
         search.sixes_starts = &sixes_starts;
         search.trigrams = &state.trigrams;
         search.threads = state.settings->threads;
+        search.dealer = state.settings->dealer;
         search.stop = &stop;
         search.reporter = &reporter;
         search.label = message.known->cipher_path.c_str();
@@ -478,6 +480,7 @@ bool climb_day_plugboard(DayState& state, int round, const std::atomic<bool>& st
         if (message.has_settings) climb.pieces.push_back({&message.searched, message.settings});
     if (climb.pieces.empty()) return false;
     climb.trigrams = &state.trigrams;
+    climb.dealer = state.settings->dealer;
     climb.restarts = PLUGBOARD_LATER_RESTARTS;
     climb.good_enough = search_goal(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS));
     climb.seed = static_cast<std::uint64_t>(round) + 1;

@@ -3,38 +3,24 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/unit_bytes.h"
+
 namespace purple {
 
 namespace {
 
 constexpr const char* CONTEXT_HEAD = "twenties units 1\n";
 
-template <typename Value>
-void put(std::string& bytes, const Value& value) {
-    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// Reads the next sizeof(Value) bytes at `at`. False when there are too few.
-template <typename Value>
-bool take(const std::string& bytes, std::size_t& at, Value& value) {
-    if (bytes.size() - at < sizeof value) return false;
-    std::memcpy(&value, bytes.data() + at, sizeof value);
-    at += sizeof value;
-    return true;
-}
-
 }  // namespace
 
 std::string twenties_context(const Ciphertext& ciphertext, const NgramTable& trigrams, const SixesCandidate& candidate,
                              int switch1_from) {
     std::string bytes = CONTEXT_HEAD;
-    put(bytes, switch1_from);
-    put(bytes, candidate);
-    put(bytes, ciphertext.n);
+    put_bytes(bytes, switch1_from);
+    put_bytes(bytes, candidate);
+    put_bytes(bytes, ciphertext.n);
     bytes.append(reinterpret_cast<const char*>(ciphertext.letters), static_cast<std::size_t>(ciphertext.n));
-    put(bytes, trigrams.form);
-    put(bytes, static_cast<std::uint64_t>(trigrams.weights.size()));
-    bytes.append(reinterpret_cast<const char*>(trigrams.weights.data()), trigrams.weights.size() * sizeof(std::int32_t));
+    put_table(bytes, trigrams);
     return bytes;
 }
 
@@ -42,18 +28,14 @@ bool read_twenties_context(const std::string& context, TwentiesUnits& units) {
     const std::size_t head = std::strlen(CONTEXT_HEAD);
     if (context.compare(0, head, CONTEXT_HEAD) != 0) return false;
     std::size_t at = head;
-    std::uint64_t weights = 0;
     Ciphertext& ciphertext = *units.ciphertext;
-    if (!take(context, at, units.switch1_from) || !take(context, at, units.candidate) || !take(context, at, ciphertext.n) ||
+    if (!take_bytes(context, at, units.switch1_from) || !take_bytes(context, at, units.candidate) || !take_bytes(context, at, ciphertext.n) ||
         ciphertext.n < 0 || ciphertext.n > MAX_CIPHER_LETTERS || context.size() - at < static_cast<std::size_t>(ciphertext.n))
         return false;
     std::memcpy(ciphertext.letters, context.data() + at, static_cast<std::size_t>(ciphertext.n));
     at += static_cast<std::size_t>(ciphertext.n);
-    if (!take(context, at, units.trigrams.form) || !take(context, at, weights) ||
-        (context.size() - at) / sizeof(std::int32_t) != weights || (context.size() - at) % sizeof(std::int32_t) != 0)
+    if (!take_table(context, at, units.trigrams) || units.trigrams.form != NgramForm::trigram || at != context.size())
         return false;
-    units.trigrams.weights.resize(weights);
-    std::memcpy(units.trigrams.weights.data(), context.data() + at, weights * sizeof(std::int32_t));
     return units.switch1_from >= 1 && units.switch1_from <= SWITCH_POSITIONS;
 }
 

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "solve/plugboard.h"
 #include "solve/restarts.h"
+#include "solve/settings_search.h"
 #include "solve/twenties_units.h"
 
 namespace purple {
@@ -15,6 +17,8 @@ RunUnit unit_runner(UnitKind kind, const std::string& context) {
             return [units](const std::string& input) { return run_twenties_unit(*units, input, nullptr); };
         }
         case UnitKind::restart_sweep: return restart_unit_runner(context);
+        case UnitKind::settings_search: return settings_unit_runner(context);
+        case UnitKind::plugboard_start: return plugboard_unit_runner(context);
     }
     return RunUnit();
 }

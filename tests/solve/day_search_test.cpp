@@ -9,6 +9,7 @@
 #include "attacks/intake.h"
 #include "solve/plugboard.h"
 #include "solve/settings_search.h"
+#include "solve/unit_runners.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
 
@@ -120,6 +121,63 @@ TEST(PlugboardClimbTest, IncrementalAnnealingMatchesWholeTrials) {
     }
     EXPECT_EQ(found[0], found[1]);
     EXPECT_EQ(scores[0], scores[1]);
+}
+
+// A dealer that runs each unit as another process of an MPI job does: with the runner made
+// from the batch's bytes alone.
+UnitDealer elsewhere_dealer() {
+    UnitDealer dealer;
+    dealer.deal = [](const UnitBatch& batch, const RunUnit&, std::vector<std::string>& results) {
+        const RunUnit run = unit_runner(batch.kind, batch.context);
+        ASSERT_TRUE(run) << "the context does not read";
+        results.clear();
+        for (const std::string& input : batch.inputs) results.push_back(run(input));
+    };
+    return dealer;
+}
+
+// The day's two searches dealt as units give what they give on this process's threads.
+TEST(DaySearchUnitsTest, DealtUnitsGiveTheSameResults) {
+    const UnitDealer dealers[] = {local_unit_dealer(2), elsewhere_dealer()};
+    const std::vector<std::uint8_t> cipher = message_letters("m2.txt");
+    TrafficMessage known;
+    known.motion_known = true;
+    known.settings.motion = Motion{1, 0, 2};
+    known.cribs = {{"DEEPENS", UNKNOWN_CRIB_PLACE}};
+    const std::vector<int> starts = {2, 3, 9};
+    SettingsSearch search;
+    search.cipher = &cipher;
+    search.alphabet = reinterpret_cast<const std::uint8_t*>(PLUGBOARD);
+    search.known = &known;
+    search.sixes_starts = &starts;
+    search.trigrams = &english_tables().trigrams;
+    const SettingsFound here = search_settings(search);
+    ASSERT_TRUE(here.found);
+    EXPECT_TRUE(same(here.settings, settings_of(4, 17, 9, 22, Motion{1, 0, 2})));
+
+    const std::vector<std::uint8_t> first = message_letters("m1.txt");
+    PlugboardClimb climb;
+    climb.pieces.push_back({&first, settings_of(13, 1, 24, 6, Motion{0, 2, 1})});
+    climb.pieces.push_back({&cipher, settings_of(4, 17, 9, 22, Motion{1, 0, 2})});
+    climb.trigrams = &english_tables().trigrams;
+    climb.restarts = 3;
+    climb.seed = 2;
+    std::uint8_t climbed[ALPHABET_LETTERS];
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) climbed[k] = static_cast<std::uint8_t>('A' + k);
+    const std::int32_t score = climb_plugboard(climb, climbed);
+
+    for (const UnitDealer& dealer : dealers) {
+        search.dealer = &dealer;
+        const SettingsFound dealt = search_settings(search);
+        EXPECT_TRUE(dealt.found);
+        EXPECT_TRUE(same(dealt.settings, here.settings));
+        EXPECT_EQ(dealt.score, here.score);
+        climb.dealer = &dealer;
+        std::uint8_t alphabet[ALPHABET_LETTERS];
+        for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
+        EXPECT_EQ(climb_plugboard(climb, alphabet), score);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(alphabet), 26), std::string(reinterpret_cast<const char*>(climbed), 26));
+    }
 }
 
 }  // namespace
