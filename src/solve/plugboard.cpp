@@ -56,63 +56,64 @@ std::int32_t joined_sum(const Joined& joined, const std::int32_t* weights, const
     return sum;
 }
 
-// Simulated annealing over the arrangement (codes 'A'..'Z'): exchanges of two places, a worse
-// one kept with probability exp(change / temperature) as the temperature falls from
-// ANNEAL_HOT to ANNEAL_COLD. Leaves the best arrangement seen. A climb from a random start
-// stops at the first local top; on short texts there are many, and annealing passes them.
+// Simulated annealing over an arrangement: exchanges of two places, a worse one kept with
+// probability exp(change / temperature) as the temperature falls from ANNEAL_HOT to
+// ANNEAL_COLD. A climb from a random start stops at the first local top; on short texts there
+// are many, and annealing passes them. `current` is the start's sum; `trial(i, j)` returns the
+// sum with places i and j exchanged, `settle(keep)` keeps or undoes that exchange, and
+// `record()` takes the arrangement as the best seen.
+template <typename Trial, typename Settle, typename Record>
+void anneal_steps(std::uint64_t seed, std::int32_t current, Trial trial, Settle settle, Record record) {
+    std::int32_t top = current;
+    record();
+    std::uint64_t state = seed;
+    const double cooling = std::pow(ANNEAL_COLD / ANNEAL_HOT, 1.0 / ANNEAL_STEPS);
+    double temperature = ANNEAL_HOT;
+    for (int step = 0; step < ANNEAL_STEPS; ++step, temperature *= cooling) {
+        const int i = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
+        const int j = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
+        if (i == j) continue;
+        const std::int32_t sum = trial(i, j);
+        const bool keep = sum >= current || unit_value(state) < std::exp((sum - current) / temperature);
+        settle(keep);
+        if (!keep) continue;
+        current = sum;
+        if (current > top) {
+            top = current;
+            record();
+        }
+    }
+}
+
+// Anneals the arrangement (codes 'A'..'Z') and leaves the best seen, each trial deciphered
+// and scored whole: the reference for anneal_incremental.
 void anneal(const Joined& joined, const NgramTable& trigrams, std::uint64_t seed, std::uint8_t* alphabet) {
     std::uint8_t letters[ALPHABET_LETTERS], best[ALPHABET_LETTERS];
     for (int k = 0; k < ALPHABET_LETTERS; ++k) letters[k] = static_cast<std::uint8_t>(alphabet[k] - 'A');
     std::vector<std::uint8_t> plain(joined.cipher.size() + 1);
-    std::int32_t current = joined_sum(joined, trigrams.weights.data(), letters, plain.data());
-    std::int32_t top = current;
-    std::memcpy(best, letters, ALPHABET_LETTERS);
-    std::uint64_t state = seed;
-    const double cooling = std::pow(ANNEAL_COLD / ANNEAL_HOT, 1.0 / ANNEAL_STEPS);
-    double temperature = ANNEAL_HOT;
-    for (int step = 0; step < ANNEAL_STEPS; ++step, temperature *= cooling) {
-        const int i = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
-        const int j = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
-        if (i == j) continue;
-        std::swap(letters[i], letters[j]);
-        const std::int32_t trial = joined_sum(joined, trigrams.weights.data(), letters, plain.data());
-        if (trial >= current || unit_value(state) < std::exp((trial - current) / temperature)) {
-            current = trial;
-            if (current > top) {
-                top = current;
-                std::memcpy(best, letters, ALPHABET_LETTERS);
-            }
-        } else {
+    int last_i = 0, last_j = 0;
+    anneal_steps(
+        seed, joined_sum(joined, trigrams.weights.data(), letters, plain.data()),
+        [&](int i, int j) {
+            last_i = i, last_j = j;
             std::swap(letters[i], letters[j]);
-        }
-    }
+            return joined_sum(joined, trigrams.weights.data(), letters, plain.data());
+        },
+        [&](bool keep) {
+            if (!keep) std::swap(letters[last_i], letters[last_j]);
+        },
+        [&] { std::memcpy(best, letters, ALPHABET_LETTERS); });
     for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + best[k]);
 }
 
-// The same run as anneal, each trial scored by the climb's incremental exchange (`climb` holds
-// the joined text and its steps): the same sums, so the same arrangement.
+// The same run, each trial scored by the climb's incremental exchange (`climb` holds the
+// joined text and its steps): the same sums, so the same arrangement.
 void anneal_incremental(IncrementalClimb& climb, std::uint64_t seed, std::uint8_t* alphabet) {
     std::uint8_t best[ALPHABET_LETTERS];
-    std::int32_t current = load_incremental_arrangement(climb, alphabet);
-    std::int32_t top = current;
-    std::memcpy(best, alphabet, ALPHABET_LETTERS);
-    std::uint64_t state = seed;
-    const double cooling = std::pow(ANNEAL_COLD / ANNEAL_HOT, 1.0 / ANNEAL_STEPS);
-    double temperature = ANNEAL_HOT;
-    for (int step = 0; step < ANNEAL_STEPS; ++step, temperature *= cooling) {
-        const int i = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
-        const int j = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
-        if (i == j) continue;
-        const std::int32_t trial = try_incremental_exchange(climb, i, j);
-        const bool keep = trial >= current || unit_value(state) < std::exp((trial - current) / temperature);
-        settle_incremental_exchange(climb, keep);
-        if (!keep) continue;
-        current = trial;
-        if (current > top) {
-            top = current;
-            incremental_arrangement(climb, best);
-        }
-    }
+    anneal_steps(
+        seed, load_incremental_arrangement(climb, alphabet),
+        [&](int i, int j) { return try_incremental_exchange(climb, i, j); },
+        [&](bool keep) { settle_incremental_exchange(climb, keep); }, [&] { incremental_arrangement(climb, best); });
     std::memcpy(alphabet, best, ALPHABET_LETTERS);
 }
 
