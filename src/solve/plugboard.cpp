@@ -140,7 +140,8 @@ struct PlugboardUnits {
 std::string plugboard_context(const Joined& joined, const PlugboardClimb& climb, const std::uint8_t* alphabet) {
     std::string bytes = CONTEXT_HEAD;
     put_array<std::uint8_t>(bytes, joined.cipher);
-    for (std::size_t t = 0; t < joined.cipher.size(); ++t) bytes.append(reinterpret_cast<const char*>(joined.steps->place[t]), ALPHABET_LETTERS);
+    for (std::size_t t = 0; t < joined.cipher.size(); ++t)
+        bytes.append(reinterpret_cast<const char*>(joined.steps->place[t]), ALPHABET_LETTERS);
     put_table(bytes, *climb.trigrams);
     bytes.append(reinterpret_cast<const char*>(alphabet), ALPHABET_LETTERS);
     put_bytes(bytes, climb.seed);
@@ -203,7 +204,8 @@ std::string run_plugboard_unit(const PlugboardUnits& units, const std::string& i
                               units.trigrams);
     set_incremental_steps(*climb, *units.joined.steps);
     std::uint8_t letters[ALPHABET_LETTERS];
-    const std::int32_t score = run_start(units.joined, units.trigrams, units.seed, start, units.alphabet, *climb, false, letters);
+    const std::int32_t score =
+        run_start(units.joined, units.trigrams, units.seed, start, units.alphabet, *climb, false, letters);
     std::string result(reinterpret_cast<const char*>(letters), ALPHABET_LETTERS);
     put_bytes(result, score);
     return result;
@@ -262,9 +264,10 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
             parallel_for(count, threads, [&](int k, int worker) {
                 const int start = first + k;
                 if (start > 0 && climb.stop && climb.stop->load()) return;
-                scores[static_cast<std::size_t>(k)] =
-                    run_start(joined, *climb.trigrams, climb.seed, start, alphabet, *climbs[static_cast<std::size_t>(worker)],
-                              climb.whole_trials, results[static_cast<std::size_t>(k)].data());
+                IncrementalClimb& here_climb = *climbs[static_cast<std::size_t>(worker)];
+                scores[static_cast<std::size_t>(k)] = run_start(joined, *climb.trigrams, climb.seed, start, alphabet,
+                                                                here_climb, climb.whole_trials,
+                                                                results[static_cast<std::size_t>(k)].data());
             });
         }
         const auto top = std::max_element(scores.begin(), scores.end()) - scores.begin();

@@ -85,7 +85,7 @@ std::string settings_context(const SettingsSearch& search, const std::vector<Mot
     put_array<std::uint8_t>(bytes, *search.cipher);
     bytes.append(reinterpret_cast<const char*>(search.alphabet), ALPHABET_LETTERS);
     const TrafficMessage& known = *search.known;
-    put_bytes(bytes, known.positions_known);
+    put_bytes(bytes, static_cast<std::uint8_t>(known.positions_known ? 1 : 0));
     put_bytes(bytes, known.settings.twenties_start);
     put_bytes(bytes, static_cast<std::uint64_t>(known.cribs.size()));
     for (const Crib& crib : known.cribs) {
@@ -112,14 +112,16 @@ bool read_settings_context(const std::string& context, SettingsUnits& units) {
     std::size_t at = head;
     TrafficMessage& known = units.known;
     std::uint64_t cribs = 0;
+    std::uint8_t positions_known = 0;
     if (!take_array<std::uint8_t>(context, at, units.cipher, MAX_CIPHER_LETTERS) ||
         context.size() - at < ALPHABET_LETTERS)
         return false;
     std::memcpy(units.alphabet, context.data() + at, ALPHABET_LETTERS);
     at += ALPHABET_LETTERS;
-    if (!take_bytes(context, at, known.positions_known) || !take_bytes(context, at, known.settings.twenties_start) ||
-        !take_bytes(context, at, cribs) || cribs > MAX_CRIBS)
+    if (!take_bytes(context, at, positions_known) || positions_known > 1 ||
+        !take_bytes(context, at, known.settings.twenties_start) || !take_bytes(context, at, cribs) || cribs > MAX_CRIBS)
         return false;
+    known.positions_known = positions_known == 1;
     for (std::uint64_t k = 0; k < cribs; ++k) {
         Crib crib;
         if (!take_bytes(context, at, crib.position) || !take_array<char>(context, at, crib.text, MAX_CIPHER_LETTERS))

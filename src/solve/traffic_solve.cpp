@@ -103,6 +103,16 @@ std::vector<DayMessageState> settings_of(const DayState& state) {
     return settings;
 }
 
+// Takes `plugboard` and every message's `settings` as the day's.
+void take_day(DayState& state, const std::uint8_t plugboard[ALPHABET_LETTERS],
+              const std::vector<DayMessageState>& settings) {
+    std::memcpy(state.plugboard, plugboard, ALPHABET_LETTERS);
+    for (std::size_t k = 0; k < state.messages.size(); ++k) {
+        state.messages[k].has_settings = settings[k].has_settings;
+        state.messages[k].settings = settings[k].settings;
+    }
+}
+
 // Records the plugboard and every message's settings as the state after the step that has
 // just ended (round `round`, its next message `next_message`); at the start of an attempt,
 // before its first plugboard, with `plugboard_done` false.
@@ -169,17 +179,26 @@ bool read_messages(DayState& state, const TrafficDay& day, const Reporter& repor
     return true;
 }
 
-FullKey key_of(const DayState& state, const DayMessage& message) {
+FullKey key_under(const std::uint8_t plugboard[ALPHABET_LETTERS], const MachineSettings& settings) {
     FullKey key;
-    std::memcpy(key.alphabet, state.plugboard, ALPHABET_LETTERS);
-    key.settings = message.settings;
+    std::memcpy(key.alphabet, plugboard, ALPHABET_LETTERS);
+    key.settings = settings;
     return key;
 }
 
-std::int32_t score_of(const DayState& state, const DayMessage& message) {
-    const std::string plain = decipher_letters(key_of(state, message), message.searched);
+FullKey key_of(const DayState& state, const DayMessage& message) {
+    return key_under(state.plugboard, message.settings);
+}
+
+// The trigram score of a message's searched letters under `key`.
+std::int32_t score_under(const DayState& state, const DayMessage& message, const FullKey& key) {
+    const std::string plain = decipher_letters(key, message.searched);
     const std::vector<std::int32_t> codes(plain.begin(), plain.end());
     return score_trigrams(codes.data(), static_cast<std::int32_t>(codes.size()), state.trigrams);
+}
+
+std::int32_t score_of(const DayState& state, const DayMessage& message) {
+    return score_under(state, message, key_of(state, message));
 }
 
 int letters_of(const PlugboardClimb& climb) {
@@ -528,14 +547,7 @@ DayScore day_score(const DayState& state, const std::uint8_t plugboard[ALPHABET_
     for (std::size_t k = 0; k < state.messages.size(); ++k) {
         const DayMessage& message = state.messages[k];
         const int n = static_cast<int>(message.searched.size());
-        if (settings[k].has_settings) {
-            FullKey key;
-            std::memcpy(key.alphabet, plugboard, ALPHABET_LETTERS);
-            key.settings = settings[k].settings;
-            const std::string plain = decipher_letters(key, message.searched);
-            const std::vector<std::int32_t> codes(plain.begin(), plain.end());
-            score += score_trigrams(codes.data(), static_cast<std::int32_t>(codes.size()), state.trigrams);
-        }
+        if (settings[k].has_settings) score += score_under(state, message, key_under(plugboard, settings[k].settings));
         expected += expected_text_score(state.score_per_group, n);
         day.letters += n;
     }
@@ -561,11 +573,7 @@ void settle_best(DayState& state) {
         best.messages = now;
         return;
     }
-    std::memcpy(state.plugboard, best.plugboard, ALPHABET_LETTERS);
-    for (std::size_t k = 0; k < state.messages.size(); ++k) {
-        state.messages[k].has_settings = best.messages[k].has_settings;
-        state.messages[k].settings = best.messages[k].settings;
-    }
+    take_day(state, best.plugboard, best.messages);
 }
 
 // After an attempt's rounds: true when another message is to be solved alone (the day does not
@@ -720,11 +728,7 @@ int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, cons
         if (state->resume && state->resume->first_plugboard_done) {
             // The rounds' settings searches follow the pooled letters, found again.
             if (state->alone && !state->pool.done) pool_sixes(*state, alone_order(*state), stop, reporter);
-            std::memcpy(state->plugboard, state->resume->plugboard, ALPHABET_LETTERS);
-            for (std::size_t k = 0; k < state->messages.size(); ++k) {
-                state->messages[k].has_settings = state->resume->messages[k].has_settings;
-                state->messages[k].settings = state->resume->messages[k].settings;
-            }
+            take_day(*state, state->resume->plugboard, state->resume->messages);
         } else {
             if (!(state->attempt == 0 ? first_plugboard(*state, stop, reporter)
                                       : plugboard_alone(*state, stop, reporter, MessageKey{})))

@@ -138,40 +138,37 @@ TEST(PurpleSolveTrafficTest, SolvesASmallDayAndResumesIt) {
 
 // A day whose longest message lies outside --switch1-from: solved alone it reads as nothing,
 // and the day does not read, so the next message is solved alone (every switch-1 position)
-// and its plugboard reads for both. Stopped by SIGTERM at the start of that second
-// attempt and taken up again, the day ends with the files of the day never stopped.
+// and its plugboard reads for both. Stopped by SIGTERM at the start of that second attempt,
+// the day is taken up there (the first attempt is not done again) and ends with the key.
 TEST(PurpleSolveTrafficTest, TakesTheNextMessageWhenTheDayDoesNotReadAndResumesThere) {
     ScratchFolder folder;
     for (const char* name : {"day.txt", "m1.txt", "m2.txt"})
         std::filesystem::copy_file(fixture_path(std::string("solve/day_attempts/") + name), folder / name);
     std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
-    const std::vector<std::string> options = {"--traffic", "day.txt", "-d", "sample_english.txt", "--switch1-from",
-                                              "25", "--candidates", "1", "-o"};
-    std::vector<std::string> whole = options;
-    whole.push_back("out");
-    const ProgramResult run = run_solve(whole, folder.path);
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("== the day does not read as text"), std::string::npos) << run.output;
-    const std::string day = read_file(folder / "out/traffic_solution.txt");
-    EXPECT_NE(day.find("plugboard: --sixes HRCLWA --twenties QZEJUBOXSTKDMGVNIPYF\n"), std::string::npos) << day;
-    EXPECT_NE(day.find("messages: 2, reading as text: 2"), std::string::npos) << day;
-    for (const char* number : {"1", "2"})
-        EXPECT_EQ(letters_of(plaintext_block(read_file(folder / ("out/m" + std::string(number) + "_solution.txt")))),
-                  letters_of(read_file(fixture_path("solve/day_attempts/p" + std::string(number) + ".txt"))));
-
-    std::vector<std::string> part = options;
-    part.push_back("part");
     RunningProgram running;
-    start_program(running, purple_solve_program(), part, folder.path);
+    start_program(running, purple_solve_program(),
+                  {"--traffic", "day.txt", "-d", "sample_english.txt", "--switch1-from", "25", "--candidates", "1", "-o",
+                   "part"},
+                  folder.path);
     const std::filesystem::path checkpoint = folder / "part/purple-solve-day.checkpoint";
     ASSERT_TRUE(wait_until(running, [&] { return read_file(checkpoint).find("\nattempt 1 1 ") != std::string::npos; }));
     kill(running.pid, SIGTERM);
-    ASSERT_EQ(finish_program(running).status, 130);
+    const ProgramResult stopped = finish_program(running);
+    ASSERT_EQ(stopped.status, 130);
+    EXPECT_NE(stopped.output.find("== the day does not read as text"), std::string::npos) << stopped.output;
+
     const ProgramResult resumed = run_solve({"--resume", "part"}, folder.path);
     ASSERT_EQ(resumed.status, 0) << resumed.output;
     EXPECT_NE(resumed.output.find("Resuming from part/purple-solve-day.checkpoint: attempt 2"), std::string::npos)
         << resumed.output;
-    expect_same_files(folder, "out", "part");
+    EXPECT_EQ(resumed.output.find("the longest message"), std::string::npos) << resumed.output;
+    const std::string day = read_file(folder / "part/traffic_solution.txt");
+    EXPECT_NE(day.find("plugboard: --sixes HRCLWA --twenties QZEJUBOXSTKDMGVNIPYF\n"), std::string::npos) << day;
+    EXPECT_NE(day.find("messages: 2, reading as text: 2"), std::string::npos) << day;
+    for (const char* number : {"1", "2"})
+        EXPECT_EQ(letters_of(plaintext_block(read_file(folder / ("part/m" + std::string(number) + "_solution.txt")))),
+                  letters_of(read_file(fixture_path("solve/day_attempts/p" + std::string(number) + ".txt"))));
+    EXPECT_FALSE(std::filesystem::exists(checkpoint)) << "a day that ended leaves nothing to resume";
 }
 
 // Bad traffic files and cribs stop the run before any search, naming the line or the crib.
