@@ -9,6 +9,7 @@
 
 #include "engine/fixed_sequence.h"
 #include "engine/thread_pool.h"
+#include "engine/unit_bytes.h"
 #include "solve/six_letter_climb.h"
 #include "solve/candidate.h"
 #include "solve/sixes_likelihood.h"
@@ -108,7 +109,112 @@ std::vector<PooledSixes> best_distinct(std::vector<PooledSixes> results, int cou
     return picked;
 }
 
+// Units of work: a climb from a guess, or an annealing run (then a climb) from a guess with its
+// random state; the result is the guess reached and its summed likelihood.
+constexpr const char* CONTEXT_HEAD = "pooled sixes units 1\n";
+constexpr std::uint64_t MAX_POOLED_MESSAGES = 100000;
+
+struct PooledUnits {
+    TripleModel model;
+    std::vector<std::vector<std::uint8_t>> letters;
+    std::vector<const std::vector<std::uint8_t>*> messages;
+};
+
+std::string pooled_context(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages) {
+    std::string bytes = CONTEXT_HEAD;
+    put_array<double>(bytes, model.weight);
+    put_array<double>(bytes, model.extended);
+    put_bytes(bytes, static_cast<std::uint64_t>(messages.size()));
+    for (const std::vector<std::uint8_t>* message : messages) put_array<std::uint8_t>(bytes, *message);
+    return bytes;
+}
+
+bool read_pooled_context(const std::string& context, PooledUnits& units) {
+    const std::size_t head = std::strlen(CONTEXT_HEAD);
+    if (context.compare(0, head, CONTEXT_HEAD) != 0) return false;
+    std::size_t at = head;
+    std::uint64_t count = 0;
+    if (!take_array<double>(context, at, units.model.weight, TRIGRAM_ENTRIES) ||
+        units.model.weight.size() != TRIGRAM_ENTRIES ||
+        !take_array<double>(context, at, units.model.extended, EXTENDED_SIDE * EXTENDED_SIDE * EXTENDED_SIDE) ||
+        units.model.extended.size() != EXTENDED_SIDE * EXTENDED_SIDE * EXTENDED_SIDE ||
+        !take_bytes(context, at, count) || count > MAX_POOLED_MESSAGES)
+        return false;
+    units.letters.resize(static_cast<std::size_t>(count));
+    for (std::vector<std::uint8_t>& letters : units.letters) {
+        if (!take_array<std::uint8_t>(context, at, letters, MAX_CIPHER_LETTERS)) return false;
+        for (const std::uint8_t letter : letters)
+            if (letter < 'A' || letter > 'Z') return false;
+        units.messages.push_back(&letters);
+    }
+    return at == context.size();
+}
+
+// Input: the guess (six distinct letters), and for an annealing run its random state.
+std::string pooled_unit_input(const std::uint8_t* sixes, bool anneals, std::uint64_t anneal_state) {
+    std::string bytes(reinterpret_cast<const char*>(sixes), SIXES_LETTERS);
+    put_bytes(bytes, static_cast<std::uint8_t>(anneals ? 1 : 0));
+    put_bytes(bytes, anneal_state);
+    return bytes;
+}
+
+std::string run_pooled_unit(const PooledUnits& units, const std::string& input) {
+    std::uint8_t sixes[SIXES_LETTERS];
+    std::size_t at = SIXES_LETTERS;
+    std::uint8_t anneals = 0;
+    std::uint64_t anneal_state = 0;
+    if (input.size() < SIXES_LETTERS || !take_bytes(input, at, anneals) || !take_bytes(input, at, anneal_state) ||
+        anneals > 1 || at != input.size())
+        return std::string();
+    std::memcpy(sixes, input.data(), SIXES_LETTERS);
+    for (int k = 0; k < SIXES_LETTERS; ++k)
+        if (sixes[k] < 'A' || sixes[k] > 'Z' || std::find(sixes, sixes + k, sixes[k]) != sixes + k) return std::string();
+    if (anneals) anneal(units.model, units.messages, sixes, anneal_state);
+    climb(units.model, units.messages, sixes);
+    std::string result(reinterpret_cast<const char*>(sixes), SIXES_LETTERS);
+    put_bytes(result, summed(units.model, units.messages, sixes, nullptr));
+    return result;
+}
+
+// Runs the guesses' units (with a dealer as it deals them, else on `threads` here) and leaves
+// each result with its positions in `results`; a unit not run (stopped first) leaves its
+// result without positions.
+void run_pooled_units(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
+                      const std::vector<std::string>& inputs, int threads, const UnitDealer* dealer,
+                      const std::atomic<bool>* stop, std::vector<PooledSixes>& results) {
+    auto stopped = [stop] { return stop && stop->load(); };
+    results.assign(inputs.size(), PooledSixes{});
+    std::vector<std::string> outputs(inputs.size());
+    if (dealer && !stopped()) {
+        UnitBatch batch;
+        batch.kind = UnitKind::pooled_sixes;
+        batch.context = pooled_context(model, messages);
+        batch.inputs = inputs;
+        PooledUnits here;
+        read_pooled_context(batch.context, here);
+        dealer->deal(batch, [&here](const std::string& input) { return run_pooled_unit(here, input); }, outputs);
+    } else {
+        PooledUnits here{model, {}, messages};
+        parallel_for(static_cast<int>(inputs.size()), threads, [&](int k, int) {
+            if (!stopped()) outputs[static_cast<std::size_t>(k)] = run_pooled_unit(here, inputs[static_cast<std::size_t>(k)]);
+        });
+    }
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        PooledSixes& result = results[k];
+        std::size_t at = SIXES_LETTERS;
+        if (outputs[k].size() < SIXES_LETTERS || !take_bytes(outputs[k], at, result.likelihood)) continue;
+        std::memcpy(result.sixes, outputs[k].data(), SIXES_LETTERS);
+        summed(model, messages, result.sixes, &result.positions, &result.close_positions);
+    }
+}
+
 }  // namespace
+
+RunUnit pooled_sixes_unit_runner(const std::string& context) {
+    auto units = std::make_shared<PooledUnits>();
+    if (!read_pooled_context(context, *units)) return RunUnit();
+    return [units](const std::string& input) { return run_pooled_unit(*units, input); };
+}
 
 bool pooled_sixes_clear(const std::vector<PooledSixes>& found) {
     return found.size() >= 2 && found[0].likelihood - found[1].likelihood >= POOLED_CLEAR_MARGIN;
@@ -122,8 +228,8 @@ double pooled_sixes_likelihood(const TripleModel& model, const std::vector<const
 std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
                                             const std::vector<SixLetters>& seeds, int random_starts, int count,
-                                            int threads, const std::atomic<bool>* stop, int attempt) {
-    auto stopped = [stop] { return stop && stop->load(); };
+                                            int threads, const std::atomic<bool>* stop, int attempt,
+                                            const UnitDealer* dealer) {
     std::vector<PooledSixes> climbed(seeds.size() + static_cast<std::size_t>(std::max(random_starts, 0)));
     for (std::size_t k = 0; k < seeds.size(); ++k) std::copy(seeds[k].begin(), seeds[k].end(), climbed[k].sixes);
     const std::uint64_t seed = POOLED_SEED + 1000003ULL * static_cast<std::uint64_t>(attempt);
@@ -138,31 +244,25 @@ std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
         }
     }
     // A result left empty (stopped first) has no positions and drops out.
-    parallel_for(static_cast<int>(climbed.size()), threads, [&](int k, int) {
-        if (stopped()) return;
-        PooledSixes& result = climbed[static_cast<std::size_t>(k)];
-        climb(model, messages, result.sixes);
-        result.likelihood = summed(model, messages, result.sixes, &result.positions, &result.close_positions);
-    });
+    std::vector<std::string> inputs;
+    for (const PooledSixes& start : climbed) inputs.push_back(pooled_unit_input(start.sixes, false, 0));
+    run_pooled_units(model, messages, inputs, threads, dealer, stop, climbed);
     // The best distinct results, each annealed and climbed again: the key's hill is narrow,
     // and a climb from a random guess seldom starts on it.
-    std::vector<PooledSixes> annealed = best_distinct(climbed, POOLED_ANNEALED);
-    parallel_for(static_cast<int>(annealed.size()), threads, [&](int k, int) {
-        if (stopped()) return;
-        PooledSixes result = annealed[static_cast<std::size_t>(k)];
-        std::uint64_t anneal_state = seed + 1 + static_cast<std::uint64_t>(k);
-        anneal(model, messages, result.sixes, anneal_state);
-        climb(model, messages, result.sixes);
-        result.likelihood = summed(model, messages, result.sixes, &result.positions, &result.close_positions);
-        if (!stopped()) annealed[static_cast<std::size_t>(k)] = result;
-    });
+    const std::vector<PooledSixes> best = best_distinct(climbed, POOLED_ANNEALED);
+    inputs.clear();
+    for (std::size_t k = 0; k < best.size(); ++k)
+        inputs.push_back(pooled_unit_input(best[k].sixes, true, seed + 1 + static_cast<std::uint64_t>(k)));
+    std::vector<PooledSixes> annealed;
+    run_pooled_units(model, messages, inputs, threads, dealer, stop, annealed);
     climbed.insert(climbed.end(), annealed.begin(), annealed.end());
     return best_distinct(climbed, count);
 }
 
 std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,
-                                                 int count, int threads, const std::atomic<bool>* stop) {
+                                                 int count, int threads, const std::atomic<bool>* stop,
+                                                 const UnitDealer* dealer) {
     TripleModel triples;
     if (!build_triple_model(source, triples)) return {};
     auto pairs = std::make_unique<PairModel>();
@@ -185,7 +285,7 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
     // Right letters stand well clear of the next; while the best does not, the search goes
     // on from other random guesses (and the best so far), as the key's hill is easily missed.
     std::vector<PooledSixes> found =
-        climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, std::max(count, 2), threads, stop);
+        climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, std::max(count, 2), threads, stop, 0, dealer);
     for (int attempt = 1; attempt < POOLED_ATTEMPTS && !pooled_sixes_clear(found); ++attempt) {
         std::vector<SixLetters> best;
         for (const PooledSixes& result : found) {
@@ -194,7 +294,7 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
             best.push_back(letters);
         }
         const std::vector<PooledSixes> more = climb_pooled_sixes(triples, messages, best, POOLED_RANDOM_STARTS,
-                                                                 std::max(count, 2), threads, stop, attempt);
+                                                                 std::max(count, 2), threads, stop, attempt, dealer);
         found.insert(found.end(), more.begin(), more.end());
         found = best_distinct(found, std::max(count, 2));
     }

@@ -8,7 +8,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "engine/unit_dealer.h"
 
 #include "machine/machine.h"
 #include "solve/sixes_triples.h"
@@ -38,12 +41,13 @@ using SixLetters = std::array<std::uint8_t, SIXES_LETTERS>;
 // from each of `seeds` and from `random_starts` fixed random guesses, and returns the best
 // `count` results with distinct letter sets, best first. The same on any number of threads;
 // another `attempt` draws other random guesses. Once `stop` is set the searches not yet done
-// are left out (the result may be empty).
+// are left out (the result may be empty). With a dealer each climb and annealing run is a
+// unit of work, dealt as it deals them (the same results).
 std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
                                             const std::vector<SixLetters>& seeds, int random_starts, int count,
                                             int threads = 0, const std::atomic<bool>* stop = nullptr,
-                                            int attempt = 0);
+                                            int attempt = 0, const UnitDealer* dealer = nullptr);
 
 constexpr int POOLED_SEEDS_PER_MESSAGE = 10;  // each message's own best guesses climbed again over all
 constexpr std::size_t POOLED_MAX_SEEDS = 60;   // ... from the first messages, at most
@@ -64,6 +68,11 @@ bool pooled_sixes_clear(const std::vector<PooledSixes>& found);
 // climb_pooled_sixes does.
 std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,
-                                                 int count, int threads = 0, const std::atomic<bool>* stop = nullptr);
+                                                 int count, int threads = 0, const std::atomic<bool>* stop = nullptr,
+                                                 const UnitDealer* dealer = nullptr);
+
+// The runner of the pooled search's units in another process (unit_runners.h); an empty
+// function when the context does not read.
+RunUnit pooled_sixes_unit_runner(const std::string& context);
 
 }  // namespace purple

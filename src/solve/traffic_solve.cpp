@@ -287,7 +287,8 @@ void pool_sixes(DayState& state, const std::vector<std::size_t>& order, const st
     }
     say(reporter, "\n== sixes letters from %zu messages together (%zu letters) ==\n", letters.size(), total);
     const int count = state.settings->candidates;
-    pool.found = pooled_sixes_candidates(state.source, letters, std::max(2, count - 1), state.settings->threads, &stop);
+    pool.found = pooled_sixes_candidates(state.source, letters, std::max(2, count - 1), state.settings->threads, &stop,
+                                         state.settings->dealer);
     for (std::size_t k = 0; k < pool.found.size() && static_cast<int>(k) < std::max(1, count - 1); ++k)
         say(reporter, "%.6s (log likelihood %.1f)\n", reinterpret_cast<const char*>(pool.found[k].sixes),
             pool.found[k].likelihood);

@@ -9,9 +9,9 @@
 #include "attacks/intake.h"
 #include "solve/plugboard.h"
 #include "solve/settings_search.h"
-#include "solve/unit_runners.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
+#include "support/unit_dealers.h"
 
 using namespace purple;
 
@@ -121,19 +121,6 @@ TEST(PlugboardClimbTest, IncrementalAnnealingMatchesWholeTrials) {
     }
     EXPECT_EQ(found[0], found[1]);
     EXPECT_EQ(scores[0], scores[1]);
-}
-
-// A dealer that runs each unit as another process of an MPI job does: with the runner made
-// from the batch's bytes alone.
-UnitDealer elsewhere_dealer() {
-    UnitDealer dealer;
-    dealer.deal = [](const UnitBatch& batch, const RunUnit&, std::vector<std::string>& results) {
-        const RunUnit run = unit_runner(batch.kind, batch.context);
-        ASSERT_TRUE(run) << "the context does not read";
-        results.clear();
-        for (const std::string& input : batch.inputs) results.push_back(run(input));
-    };
-    return dealer;
 }
 
 // The day's two searches dealt as units give what they give on this process's threads.

@@ -9,6 +9,7 @@
 #include "solve/pooled_sixes.h"
 #include "solve/sixes_triples.h"
 #include "support/english_tables.h"
+#include "support/unit_dealers.h"
 #include "support/program_run.h"
 
 using namespace purple;
@@ -56,21 +57,30 @@ TEST(PooledSixesTest, FindsLettersThatNoMessageShowsAlone) {
     EXPECT_GT(found[0].likelihood, found[1].likelihood);
 }
 
-// The climbs and annealing runs share out among threads without changing the outcome.
-TEST(PooledSixesTest, SameOnOneAndTwoThreads) {
+// The climbs and annealing runs share out among threads, or as units of work among the ranks
+// of an MPI job, without changing the outcome.
+TEST(PooledSixesTest, SameOnOneAndTwoThreadsAndAsUnits) {
     const std::vector<std::uint8_t> m1 = day_message(1);
     const std::vector<const std::vector<std::uint8_t>*> day = {&m1};
     TripleModel triples;
     ASSERT_TRUE(build_triple_model(english_tables().source, triples));
     const std::vector<SixLetters> seeds = {{'P', 'S', 'K', 'A', 'B', 'C'}};
     const std::vector<PooledSixes> one = climb_pooled_sixes(triples, day, seeds, 2, 3, 1);
-    const std::vector<PooledSixes> two = climb_pooled_sixes(triples, day, seeds, 2, 3, 2);
     ASSERT_EQ(one.size(), 3u);
-    ASSERT_EQ(one.size(), two.size());
-    for (std::size_t k = 0; k < one.size(); ++k) {
-        EXPECT_EQ(letters_of(one[k].sixes), letters_of(two[k].sixes));
-        EXPECT_EQ(one[k].positions, two[k].positions);
-        EXPECT_EQ(one[k].likelihood, two[k].likelihood);
+    const UnitDealer dealers[] = {local_unit_dealer(2), elsewhere_dealer()};
+    const std::vector<PooledSixes> others[] = {
+        climb_pooled_sixes(triples, day, seeds, 2, 3, 2),
+        climb_pooled_sixes(triples, day, seeds, 2, 3, 1, nullptr, 0, &dealers[0]),
+        climb_pooled_sixes(triples, day, seeds, 2, 3, 1, nullptr, 0, &dealers[1]),
+    };
+    for (const std::vector<PooledSixes>& other : others) {
+        ASSERT_EQ(one.size(), other.size());
+        for (std::size_t k = 0; k < one.size(); ++k) {
+            EXPECT_EQ(letters_of(one[k].sixes), letters_of(other[k].sixes));
+            EXPECT_EQ(one[k].positions, other[k].positions);
+            EXPECT_EQ(one[k].close_positions, other[k].close_positions);
+            EXPECT_EQ(one[k].likelihood, other[k].likelihood);
+        }
     }
 }
 
