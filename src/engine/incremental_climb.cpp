@@ -271,7 +271,8 @@ void settle_incremental_exchange(IncrementalClimb& climb, bool keep) {
 }
 
 void incremental_arrangement(const IncrementalClimb& climb, std::uint8_t* alphabet) {
-    for (int place = 0; place < ALPHABET_LETTERS; ++place) alphabet[place] = static_cast<std::uint8_t>('A' + climb.alphabet[place]);
+    for (int place = 0; place < ALPHABET_LETTERS; ++place)
+        alphabet[place] = static_cast<std::uint8_t>('A' + climb.alphabet[place]);
 }
 
 std::int32_t climb_to_top(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place) {

@@ -10,7 +10,13 @@
 
 namespace purple {
 
-enum class UnitKind { twenties_round = 1, restart_sweep = 2, settings_search = 3, plugboard_start = 4, pooled_sixes = 5 };
+enum class UnitKind {
+    twenties_round = 1,
+    restart_sweep = 2,
+    settings_search = 3,
+    plugboard_start = 4,
+    pooled_sixes = 5,
+};
 
 struct UnitBatch {
     UnitKind kind = UnitKind::twenties_round;

@@ -253,7 +253,8 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
             batch.context = context;
             for (int k = 0; k < count; ++k) batch.inputs.push_back(std::to_string(first + k));
             std::vector<std::string> dealt;
-            climb.dealer->deal(batch, [&here](const std::string& input) { return run_plugboard_unit(here, input); }, dealt);
+            climb.dealer->deal(
+                batch, [&here](const std::string& input) { return run_plugboard_unit(here, input); }, dealt);
             for (int k = 0; k < count; ++k) {
                 const std::string& result = dealt[static_cast<std::size_t>(k)];
                 std::size_t at = ALPHABET_LETTERS;

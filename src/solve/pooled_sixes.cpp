@@ -168,7 +168,8 @@ std::string run_pooled_unit(const PooledUnits& units, const std::string& input) 
         return std::string();
     std::memcpy(sixes, input.data(), SIXES_LETTERS);
     for (int k = 0; k < SIXES_LETTERS; ++k)
-        if (sixes[k] < 'A' || sixes[k] > 'Z' || std::find(sixes, sixes + k, sixes[k]) != sixes + k) return std::string();
+        if (sixes[k] < 'A' || sixes[k] > 'Z' || std::find(sixes, sixes + k, sixes[k]) != sixes + k)
+            return std::string();
     if (anneals) anneal(units.model, units.messages, sixes, anneal_state);
     climb(units.model, units.messages, sixes);
     std::string result(reinterpret_cast<const char*>(sixes), SIXES_LETTERS);
@@ -196,7 +197,8 @@ void run_pooled_units(const TripleModel& model, const std::vector<const std::vec
     } else {
         PooledUnits here{model, {}, messages};
         parallel_for(static_cast<int>(inputs.size()), threads, [&](int k, int) {
-            if (!stopped()) outputs[static_cast<std::size_t>(k)] = run_pooled_unit(here, inputs[static_cast<std::size_t>(k)]);
+            const std::size_t at = static_cast<std::size_t>(k);
+            if (!stopped()) outputs[at] = run_pooled_unit(here, inputs[at]);
         });
     }
     for (std::size_t k = 0; k < inputs.size(); ++k) {
@@ -285,7 +287,8 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
     // Right letters stand well clear of the next; while the best does not, the search goes
     // on from other random guesses (and the best so far), as the key's hill is easily missed.
     std::vector<PooledSixes> found =
-        climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, std::max(count, 2), threads, stop, 0, dealer);
+        climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, std::max(count, 2), threads, stop, 0,
+                           dealer);
     for (int attempt = 1; attempt < POOLED_ATTEMPTS && !pooled_sixes_clear(found); ++attempt) {
         std::vector<SixLetters> best;
         for (const PooledSixes& result : found) {

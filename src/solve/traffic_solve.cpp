@@ -719,8 +719,8 @@ int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, cons
         state->best.messages = from.best_messages;
         const std::string attempt = from.attempt > 0 ? "attempt " + std::to_string(from.attempt + 1) + ", " : "";
         if (from.first_plugboard_done)
-            say(reporter, "\nResuming from %s: %sround %d\n", checkpoint_path(state->folder, DAY_CHECKPOINT_FILE).c_str(),
-                attempt.c_str(), from.round);
+            say(reporter, "\nResuming from %s: %sround %d\n",
+                checkpoint_path(state->folder, DAY_CHECKPOINT_FILE).c_str(), attempt.c_str(), from.round);
         else if (from.attempt > 0)
             say(reporter, "\nResuming from %s: %sits first plugboard\n",
                 checkpoint_path(state->folder, DAY_CHECKPOINT_FILE).c_str(), attempt.c_str());

@@ -29,8 +29,9 @@ bool read_twenties_context(const std::string& context, TwentiesUnits& units) {
     if (context.compare(0, head, CONTEXT_HEAD) != 0) return false;
     std::size_t at = head;
     Ciphertext& ciphertext = *units.ciphertext;
-    if (!take_bytes(context, at, units.switch1_from) || !take_bytes(context, at, units.candidate) || !take_bytes(context, at, ciphertext.n) ||
-        ciphertext.n < 0 || ciphertext.n > MAX_CIPHER_LETTERS || context.size() - at < static_cast<std::size_t>(ciphertext.n))
+    if (!take_bytes(context, at, units.switch1_from) || !take_bytes(context, at, units.candidate) ||
+        !take_bytes(context, at, ciphertext.n) || ciphertext.n < 0 || ciphertext.n > MAX_CIPHER_LETTERS ||
+        context.size() - at < static_cast<std::size_t>(ciphertext.n))
         return false;
     std::memcpy(ciphertext.letters, context.data() + at, static_cast<std::size_t>(ciphertext.n));
     at += static_cast<std::size_t>(ciphertext.n);
