@@ -81,9 +81,9 @@ bool read_body(std::istream& lines, DayCheckpoint& checkpoint, std::string& erro
         alone > 1 || checkpoint.attempt < 0 || checkpoint.attempt >= count || (checkpoint.attempt > 0 && !alone))
         return false;
     checkpoint.alone = alone == 1;
-    checkpoint.has_best = plugboard != "-";
-    if (checkpoint.has_best && (!read_alphabet(plugboard, checkpoint.best_plugboard) ||
-                                !read_settings_lines(lines, "best", count, checkpoint.best_messages)))
+    DayBest& best = checkpoint.best;
+    best.kept = plugboard != "-";
+    if (best.kept && (!read_alphabet(plugboard, best.plugboard) || !read_settings_lines(lines, "best", count, best.messages)))
         return false;
     if (!std::getline(lines, line) || line != "end" || std::getline(lines, line)) return false;
     error.clear();
@@ -114,8 +114,8 @@ std::string day_checkpoint_text(const DayCheckpoint& checkpoint) {
             alphabet_or_dash(checkpoint.first_plugboard_done, checkpoint.plugboard) + "\n";
     text += settings_lines("message", checkpoint.messages);
     text += "attempt " + std::to_string(checkpoint.alone ? 1 : 0) + " " + std::to_string(checkpoint.attempt) + " " +
-            alphabet_or_dash(checkpoint.has_best, checkpoint.best_plugboard) + "\n";
-    if (checkpoint.has_best) text += settings_lines("best", checkpoint.best_messages);
+            alphabet_or_dash(checkpoint.best.kept, checkpoint.best.plugboard) + "\n";
+    if (checkpoint.best.kept) text += settings_lines("best", checkpoint.best.messages);
     return text + "end\n";
 }
 

@@ -25,6 +25,13 @@ struct DayMessageState {
     MachineSettings settings;
 };
 
+// The plugboard and every message's settings of the best attempt so far, when one has ended.
+struct DayBest {
+    bool kept = false;
+    std::uint8_t plugboard[ALPHABET_LETTERS] = {};
+    std::vector<DayMessageState> messages;
+};
+
 struct DayCheckpoint {
     // The day: the working folder its paths are relative to, its inputs and the options that
     // decide its files (traffic_path, source_path, output_folder, switch1_from, candidates,
@@ -39,12 +46,10 @@ struct DayCheckpoint {
     std::vector<DayMessageState> messages;
     // Attempts: each solves another message alone for the first plugboard while the day does
     // not read; `alone` when the first plugboard came from a message solved alone (attempts
-    // follow only then). The best attempt so far, when one has ended.
+    // follow only then). The best attempt so far.
     bool alone = false;
     int attempt = 0;
-    bool has_best = false;
-    std::uint8_t best_plugboard[ALPHABET_LETTERS] = {};
-    std::vector<DayMessageState> best_messages;
+    DayBest best;
 };
 
 // A fingerprint of the traffic file, every message's file and the statistics source with the

@@ -229,7 +229,8 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
         context = plugboard_context(joined, climb, alphabet);
         read_plugboard_context(context, here);
     }
-    const int threads = std::min(thread_count(climb.threads), std::min(starts, PLUGBOARD_BATCH));
+    // Each worker's climb, when the starts run on this process's threads.
+    const int threads = climb.dealer ? 0 : std::min(thread_count(climb.threads), std::min(starts, PLUGBOARD_BATCH));
     std::vector<std::unique_ptr<IncrementalClimb>> climbs;
     for (int w = 0; w < threads; ++w) {
         climbs.push_back(std::make_unique<IncrementalClimb>());

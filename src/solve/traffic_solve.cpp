@@ -51,13 +51,6 @@ struct DayPool {
     bool clear = false;
 };
 
-// The plugboard and every message's settings of the best attempt so far.
-struct DayBest {
-    bool kept = false;
-    std::uint8_t plugboard[ALPHABET_LETTERS] = {};
-    std::vector<DayMessageState> messages;
-};
-
 struct DayState {
     const SolveSettings* settings = nullptr;
     const SolveStop* halt = nullptr;
@@ -125,9 +118,7 @@ void save_day(DayState& state, int round, int next_message, bool plugboard_done 
     checkpoint.next_message = next_message;
     checkpoint.messages = settings_of(state);
     checkpoint.attempt = state.attempt;
-    checkpoint.has_best = state.best.kept;
-    std::memcpy(checkpoint.best_plugboard, state.best.plugboard, ALPHABET_LETTERS);
-    checkpoint.best_messages = state.best.messages;
+    checkpoint.best = state.best;
     if (state.checkpoints) write_day_checkpoint(state.folder, checkpoint);
 }
 
@@ -333,7 +324,7 @@ std::vector<SixesCandidate> pooled_candidates(const DayState& state, std::size_t
             positions = std::to_string(found.positions[at]);
         } else {
             for (const int position : found.close_positions[at]) {
-                add(found, position, most == 1 ? 1 : MAX_POOLED_CANDIDATES);
+                add(found, position, MAX_POOLED_CANDIDATES);
                 if (!positions.empty()) positions += ", ";
                 positions += std::to_string(position);
                 if (most == 1) break;
@@ -563,8 +554,8 @@ bool day_reads(const DayScore& day) {
 }
 
 // Keeps the day as it stands when it scores above the best attempt so far, else takes that
-// one back.
-void settle_best(DayState& state) {
+// one back. Returns the score of the day as it stood.
+DayScore settle_best(DayState& state) {
     const std::vector<DayMessageState> now = settings_of(state);
     const DayScore day = day_score(state, state.plugboard, now);
     DayBest& best = state.best;
@@ -572,23 +563,23 @@ void settle_best(DayState& state) {
         best.kept = true;
         std::memcpy(best.plugboard, state.plugboard, ALPHABET_LETTERS);
         best.messages = now;
-        return;
+    } else {
+        take_day(state, best.plugboard, best.messages);
     }
-    take_day(state, best.plugboard, best.messages);
+    return day;
 }
 
 // After an attempt's rounds: true when another message is to be solved alone (the day does not
 // read and a message is left), with the best day so far kept and the next attempt's start
 // saved; else false, with the best day of the attempts taken.
 bool next_attempt(DayState& state, const Reporter& reporter) {
-    const DayScore day = day_score(state, state.plugboard, settings_of(state));
+    const DayScore day = settle_best(state);
     // A message too short for a verdict of its own makes no attempt: its twenties stage's best
     // combination is chance's, not the key's.
     const std::vector<std::size_t> order = alone_order(state);
     const std::size_t next = static_cast<std::size_t>(state.attempt) + 1;
     const bool more = state.alone && !day_reads(day) && next < order.size() &&
                       verdict_possible(static_cast<int>(state.messages[order[next]].searched.size()));
-    settle_best(state);
     if (!more) return false;
     ++state.attempt;
     say(reporter,
@@ -714,9 +705,7 @@ int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, cons
         const DayCheckpoint& from = *state->resume;
         state->alone = from.alone;
         state->attempt = from.attempt;
-        state->best.kept = from.has_best;
-        std::memcpy(state->best.plugboard, from.best_plugboard, ALPHABET_LETTERS);
-        state->best.messages = from.best_messages;
+        state->best = from.best;
         const std::string attempt = from.attempt > 0 ? "attempt " + std::to_string(from.attempt + 1) + ", " : "";
         if (from.first_plugboard_done)
             say(reporter, "\nResuming from %s: %sround %d\n",

@@ -115,16 +115,16 @@ TEST(DayCheckpointTest, ReadsBackWhatItWrote) {
     EXPECT_EQ(rounds.messages[1].settings.twenties_start[0], 16);
     EXPECT_FALSE(rounds.messages[2].has_settings);
     EXPECT_TRUE(rounds.alone);
-    EXPECT_FALSE(rounds.has_best);
+    EXPECT_FALSE(rounds.best.kept);
     // A later attempt at its start: nothing of its own yet, the best attempt's day kept.
     DayCheckpoint attempts;
     ASSERT_TRUE(read_day_checkpoint_text(read_file(fixture_path("fuzz/day_checkpoint_seeds/attempts")), attempts, error));
     EXPECT_EQ(attempts.attempt, 2);
-    ASSERT_TRUE(attempts.has_best);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(attempts.best_plugboard), 26), "PSKMDGZTJQWLBYNCAUIXHFOVER");
-    ASSERT_EQ(attempts.best_messages.size(), 3u);
-    EXPECT_EQ(attempts.best_messages[1].settings.sixes_start, 3);
-    EXPECT_FALSE(attempts.best_messages[2].has_settings);
+    ASSERT_TRUE(attempts.best.kept);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(attempts.best.plugboard), 26), "PSKMDGZTJQWLBYNCAUIXHFOVER");
+    ASSERT_EQ(attempts.best.messages.size(), 3u);
+    EXPECT_EQ(attempts.best.messages[1].settings.sixes_start, 3);
+    EXPECT_FALSE(attempts.best.messages[2].has_settings);
 }
 
 TEST(DayCheckpointTest, RefusesAnythingButAWholeConsistentCheckpoint) {
