@@ -113,6 +113,14 @@ bool stopped(const std::atomic<bool>& stop) {
     return stop.load();
 }
 
+// From CHAIN_MESSAGE_LETTERS on, a single climb from a random letter order at the right
+// combination reaches the key often enough that a sweep of them (about a twelfth of the
+// twenties attack's climbs) finds it sooner than the attack: measured at 400, 600 and 1,000
+// letters, the same messages solved in about half the time.
+bool single_climbs_first(const SolveSettings& settings, int n) {
+    return n >= CHAIN_MESSAGE_LETTERS && !settings.exhaustive && settings.restart_rounds >= 0;
+}
+
 // One candidate's twenties stage, then the refinement of every motion's best record. Makes
 // the best key of it the state's best when it scores higher.
 void solve_candidate(SolveState& state, const SixesCandidate& candidate, int index, const std::atomic<bool>& stop,
@@ -133,7 +141,8 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     // A record that reads far beyond chance ends the stage; too short a message has no such bar.
     const int n = state.ciphertext->n;
     if (!settings.exhaustive && verdict_possible(n)) stage.good_enough = solved_score(state.score_per_group, n);
-    const bool resumed = state.resume && state.resume->candidate == index;
+    const bool resumed =
+        state.resume && state.resume->candidate == index && state.resume->step == CandidateStep::twenties;
     if (resumed) stage.resume = state.resume->motions;
     Checkpoint& checkpoint = state.checkpoint;
     checkpoint.candidate = index;
@@ -305,14 +314,31 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
     state.best.score = score_key(state.best, *state.ciphertext, state.trigrams);
     const Checkpoint* resume = state.resume;
     if (resume) state.best = resume->best;
+    const bool restarts_first = single_climbs_first(*state.settings, n);
+    if (restarts_first)
+        say(reporter,
+            "%d letters, %d or more: the restart search comes first for each candidate, as its single climbs reach "
+            "the key sooner than the twenties attack at this length (--exhaustive: the attack first)\n",
+            n, CHAIN_MESSAGE_LETTERS);
+    const auto reads = [&state, n] { return state.best.score >= search_goal(state.score_per_group, n); };
     for (int k = resume ? resume->candidate : 0; k < static_cast<int>(candidates.size()) && !stopped(stop); ++k) {
-        if (!resume || k != resume->candidate || resume->step == CandidateStep::twenties) {
+        const bool resumed = resume && k == resume->candidate;
+        if (restarts_first) {
+            if (!resumed || resume->step == CandidateStep::restarts) {
+                search_with_restarts(state, candidates[k], k, stop, reporter);
+                if (reads() || stopped(stop)) break;
+            }
             solve_candidate(state, candidates[k], k, stop, reporter);
-            if (state.best.score >= search_goal(state.score_per_group, n) || stopped(stop)) break;
+            if (reads()) break;
+            continue;
+        }
+        if (!resumed || resume->step == CandidateStep::twenties) {
+            solve_candidate(state, candidates[k], k, stop, reporter);
+            if (reads() || stopped(stop)) break;
         }
         if (state.settings->restart_rounds < 0) continue;
         search_with_restarts(state, candidates[k], k, stop, reporter);
-        if (state.best.score >= search_goal(state.score_per_group, n)) break;
+        if (reads()) break;
     }
 }
 

@@ -212,7 +212,8 @@ TEST(PurpleSolveTest, SolvesTheShortExample) {
     for (const char* stage : {"== sixes stage ==",
                               "candidates:  1. VCXMTP at sixes position 18 (likelihood)  "
                               "2. VCQMTP at sixes position 18 (bigram score 2837)",
-                              "== twenties stage, candidate 1", "== refinement =="})
+                              "504 letters, 400 or more: the restart search comes first",
+                              "== restart search, candidate: VCXMTP at sixes position 18 =="})
         EXPECT_NE(run.output.find(stage), std::string::npos) << stage;
 
     const std::string solution = read_file(folder / "out/short_cipher_solution.txt");
@@ -293,7 +294,7 @@ TEST(PurpleSolveTest, CtrlCLeavesCompleteReportsAndTheBestKeySoFar) {
     ScratchFolder folder;
     copy_inputs(folder, example_path("message_cipher.txt"));
     RunningProgram running;
-    start_program(running, purple_solve_program(), {"-i", "message_cipher.txt", "-d", "sample_english.txt", "--threads", "2"},
+    start_program(running, purple_solve_program(), {"-i", "message_cipher.txt", "-d", "sample_english.txt", "--threads", "2", "--exhaustive"},
                   folder.path);
     // Stop once a twenties report holds a record.
     const bool recording = wait_until(running, [&] {
@@ -406,7 +407,7 @@ TEST(PurpleSolveTest, RefusesBadCommandLines) {
     EXPECT_EQ(help.output.rfind("Usage: purple-solve -i CIPHER -d SOURCE", 0), 0u);
 }
 
-// Minutes long: run with PURPLE_SLOW_TESTS=1.
+// About 20 seconds on two cores, more on one: run with PURPLE_SLOW_TESTS=1.
 TEST(PurpleSolveSlowTest, SolvesTheBundledExampleFromSwitchOnePositionOne) {
     if (!std::getenv("PURPLE_SLOW_TESTS")) GTEST_SKIP() << "set PURPLE_SLOW_TESTS=1 to run";
     ScratchFolder folder;
