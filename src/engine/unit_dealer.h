@@ -16,6 +16,7 @@ enum class UnitKind {
     settings_search = 3,
     plugboard_start = 4,
     pooled_sixes = 5,
+    refine_key = 6,
 };
 
 struct UnitBatch {

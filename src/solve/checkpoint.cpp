@@ -45,19 +45,6 @@ bool is_letter(int code) {
     return code >= 'A' && code <= 'Z';
 }
 
-std::string key_text(const FullKey& key) {
-    return std::string(reinterpret_cast<const char*>(key.alphabet), ALPHABET_LETTERS) + " " + positions_text(key.settings) +
-           " " + motion_digits(key.settings.motion) + " " + std::to_string(key.score);
-}
-
-bool read_key(std::istringstream& words, FullKey& key) {
-    std::string alphabet, positions, motion, error;
-    long score = 0;
-    if (!(words >> alphabet >> positions >> motion >> score)) return false;
-    return read_alphabet(alphabet, key.alphabet) && parse_positions(positions, key.settings, error) &&
-           parse_motion(motion, key.settings.motion, error) && (key.score = static_cast<std::int32_t>(score), true);
-}
-
 bool read_candidate(std::istringstream& words, SixesCandidate& candidate) {
     std::string letters;
     long score = 0;
@@ -102,7 +89,7 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
     if (count > 0) {
         if (!std::getline(lines, line)) return false;
         std::istringstream best(line), at;
-        if (!(best >> word) || word != "best" || !read_key(best, checkpoint.best) || !std::getline(lines, line))
+        if (!(best >> word) || word != "best" || !read_full_key(best, checkpoint.best) || !std::getline(lines, line))
             return false;
         at.str(line);
         std::string step;
@@ -125,7 +112,7 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
             if (!std::getline(lines, line)) return false;
             std::istringstream words(line);
             if (!(words >> word >> checkpoint.restart_sweeps) || word != "restarts" || checkpoint.restart_sweeps < 0 ||
-                !read_key(words, checkpoint.restart_best))
+                !read_full_key(words, checkpoint.restart_best))
                 return false;
         } else {
             return false;
@@ -209,13 +196,13 @@ std::string checkpoint_text(const Checkpoint& checkpoint) {
                 std::to_string(candidate.position) + " " + std::to_string(candidate.score) + " " +
                 std::to_string(candidate.by_likelihood) + "\n";
     if (!checkpoint.candidates.empty()) {
-        text += "best " + key_text(checkpoint.best) + "\n";
+        text += "best " + full_key_text(checkpoint.best) + "\n";
         text += "at " + std::to_string(checkpoint.candidate) +
                 (checkpoint.step == CandidateStep::twenties ? " twenties\n" : " restarts\n");
         if (checkpoint.step == CandidateStep::twenties)
             for (int m = 0; m < MOTION_COUNT; ++m) text += "motion " + std::to_string(m) + " " + motion_state_text(checkpoint.motions[m]);
         else
-            text += "restarts " + std::to_string(checkpoint.restart_sweeps) + " " + key_text(checkpoint.restart_best) + "\n";
+            text += "restarts " + std::to_string(checkpoint.restart_sweeps) + " " + full_key_text(checkpoint.restart_best) + "\n";
     }
     return text + "end\n";
 }

@@ -64,4 +64,17 @@ bool read_alphabet(const std::string& text, std::uint8_t alphabet[ALPHABET_LETTE
     return true;
 }
 
+std::string full_key_text(const FullKey& key) {
+    return std::string(reinterpret_cast<const char*>(key.alphabet), ALPHABET_LETTERS) + " " + positions_text(key.settings) +
+           " " + motion_digits(key.settings.motion) + " " + std::to_string(key.score);
+}
+
+bool read_full_key(std::istream& words, FullKey& key) {
+    std::string alphabet, positions, motion, error;
+    long score = 0;
+    if (!(words >> alphabet >> positions >> motion >> score)) return false;
+    return read_alphabet(alphabet, key.alphabet) && parse_positions(positions, key.settings, error) &&
+           parse_motion(motion, key.settings.motion, error) && (key.score = static_cast<std::int32_t>(score), true);
+}
+
 }  // namespace purple

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 
 #include "machine/machine.h"
+#include "solve/key.h"
 
 namespace purple {
 
@@ -18,5 +20,12 @@ bool parse_motion(const std::string& text, Motion& motion, std::string& error);
 
 // 26 different letters A-Z, in order, into `alphabet`. False for anything else.
 bool read_alphabet(const std::string& text, std::uint8_t alphabet[ALPHABET_LETTERS]);
+
+// "ALPHABET S,A,B,C MOTION SCORE": a whole key and its score on one line, as checkpoints and
+// units of work carry it.
+std::string full_key_text(const FullKey& key);
+
+// The next four words of `words` as full_key_text writes them. False for anything else.
+bool read_full_key(std::istream& words, FullKey& key);
 
 }  // namespace purple

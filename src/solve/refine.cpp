@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <sstream>
 
 #include "engine/incremental_climb.h"
 #include "engine/thread_pool.h"
+#include "engine/unit_bytes.h"
+#include "solve/key_text.h"
 
 namespace purple {
 
@@ -111,11 +114,79 @@ void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& tr
     key = best;
 }
 
+namespace {
+
+constexpr const char* CONTEXT_HEAD = "refine units 1\n";
+
+// What every refinement unit needs: the letters searched and the trigram table.
+struct RefineUnits {
+    std::unique_ptr<Ciphertext> ciphertext = std::make_unique<Ciphertext>();
+    NgramTable trigrams;
+};
+
+std::string refine_context(const Ciphertext& ciphertext, const NgramTable& trigrams) {
+    std::string context = CONTEXT_HEAD;
+    put_array<std::uint8_t>(context, std::vector<std::uint8_t>(ciphertext.letters, ciphertext.letters + ciphertext.n));
+    put_table(context, trigrams);
+    return context;
+}
+
+bool read_refine_context(const std::string& context, RefineUnits& units) {
+    const std::string head = CONTEXT_HEAD;
+    if (context.compare(0, head.size(), head) != 0) return false;
+    std::size_t at = head.size();
+    std::vector<std::uint8_t> letters;
+    if (!take_array<std::uint8_t>(context, at, letters, MAX_CIPHER_LETTERS) ||
+        !take_table(context, at, units.trigrams) || units.trigrams.form != NgramForm::trigram || at != context.size())
+        return false;
+    for (std::uint8_t letter : letters)
+        if (letter < 'A' || letter > 'Z') return false;
+    std::copy(letters.begin(), letters.end(), units.ciphertext->letters);
+    units.ciphertext->n = static_cast<std::int32_t>(letters.size());
+    return true;
+}
+
+// A unit's input is a key as full_key_text writes it; its result the refined key, "" for an
+// input that does not read.
+std::string run_refine_unit(const RefineUnits& units, const std::string& input, const std::atomic<bool>* stop) {
+    std::istringstream words(input);
+    FullKey key;
+    if (!read_full_key(words, key)) return std::string();
+    refine_key(key, *units.ciphertext, units.trigrams, stop);
+    return full_key_text(key);
+}
+
+}  // namespace
+
 void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams, int threads,
-                 const std::atomic<bool>* stop) {
+                 const std::atomic<bool>* stop, const UnitDealer* dealer) {
     const int count = static_cast<int>(keys.size());
-    parallel_for(count, std::min(thread_count(threads), count),
-              [&](int k, int) { refine_key(keys[static_cast<std::size_t>(k)], ciphertext, trigrams, stop); });
+    if (!dealer) {
+        parallel_for(count, std::min(thread_count(threads), count),
+                     [&](int k, int) { refine_key(keys[static_cast<std::size_t>(k)], ciphertext, trigrams, stop); });
+        return;
+    }
+    // Each key a unit, run here from the same bytes as on another process.
+    UnitBatch batch;
+    batch.kind = UnitKind::refine_key;
+    batch.context = refine_context(ciphertext, trigrams);
+    RefineUnits here;
+    if (!read_refine_context(batch.context, here)) return;
+    for (const FullKey& key : keys) batch.inputs.push_back(full_key_text(key));
+    std::vector<std::string> results;
+    dealer->deal(batch, [&here, stop](const std::string& input) { return run_refine_unit(here, input, stop); },
+                 results);
+    for (std::size_t k = 0; k < keys.size() && k < results.size(); ++k) {
+        std::istringstream words(results[k]);
+        FullKey refined;
+        if (read_full_key(words, refined)) keys[k] = refined;
+    }
+}
+
+RunUnit refine_unit_runner(const std::string& context) {
+    auto units = std::make_shared<RefineUnits>();
+    if (!read_refine_context(context, *units)) return RunUnit();
+    return [units](const std::string& input) { return run_refine_unit(*units, input, nullptr); };
 }
 
 }  // namespace purple

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "attacks/intake.h"
 #include "engine/incremental_climb.h"
+#include "engine/unit_dealer.h"
 #include "solve/key.h"
 #include "stats/ngram.h"
 
@@ -24,8 +26,12 @@ std::int32_t climb_whole_alphabet(IncrementalClimb& climb, std::uint8_t* alphabe
 void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
                 const std::atomic<bool>* stop = nullptr);
 
-// refine_key for several keys side by side on `threads` threads (0: one per core).
+// refine_key for several keys side by side on `threads` threads (0: one per core), or each key
+// a unit of work of `dealer` when one is given (the same keys either way).
 void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams, int threads,
-                 const std::atomic<bool>* stop = nullptr);
+                 const std::atomic<bool>* stop = nullptr, const UnitDealer* dealer = nullptr);
+
+// The runner of refinement units in a process that did not deal them.
+RunUnit refine_unit_runner(const std::string& context);
 
 }  // namespace purple

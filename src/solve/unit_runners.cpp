@@ -4,6 +4,7 @@
 
 #include "solve/plugboard.h"
 #include "solve/pooled_sixes.h"
+#include "solve/refine.h"
 #include "solve/restarts.h"
 #include "solve/settings_search.h"
 #include "solve/twenties_units.h"
@@ -21,6 +22,7 @@ RunUnit unit_runner(UnitKind kind, const std::string& context) {
         case UnitKind::settings_search: return settings_unit_runner(context);
         case UnitKind::plugboard_start: return plugboard_unit_runner(context);
         case UnitKind::pooled_sixes: return pooled_sixes_unit_runner(context);
+        case UnitKind::refine_key: return refine_unit_runner(context);
     }
     return RunUnit();
 }

@@ -12,6 +12,7 @@
 #include "support/cipher_file.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
+#include "support/unit_dealers.h"
 
 using namespace purple;
 
@@ -73,6 +74,22 @@ TEST_P(RefineKeyTest, MendsTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(NearMisses, RefineKeyTest, testing::ValuesIn(DAMAGES),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// Dealt as units, each key refined from its text in a runner built from the batch's bytes,
+// the keys come back as the threads of one process refine them: the key itself, both.
+TEST_F(RefineKeyTest, SameKeysAsUnitsOfWork) {
+    std::vector<FullKey> here = {DAMAGES[0].key, DAMAGES[1].key};  // the quickest two to mend
+    std::vector<FullKey> dealt = here;
+    refine_keys(here, *ciphertext_, *trigrams_, 2);
+    const UnitDealer elsewhere = elsewhere_dealer();
+    refine_keys(dealt, *ciphertext_, *trigrams_, 2, nullptr, &elsewhere);
+    ASSERT_EQ(dealt.size(), here.size());
+    for (std::size_t k = 0; k < here.size(); ++k) {
+        EXPECT_EQ(key_arguments(dealt[k]), key_arguments(SHORT_KEY)) << DAMAGES[k].name;
+        EXPECT_EQ(key_arguments(dealt[k]), key_arguments(here[k])) << DAMAGES[k].name;
+        EXPECT_EQ(dealt[k].score, here[k].score) << DAMAGES[k].name;
+    }
+}
 
 void set_climb(PositionClimbs& climbs, int retry, const char* sixes, std::int32_t score) {
     std::memcpy(climbs.sixes[retry], sixes, SIXES_LETTERS);
