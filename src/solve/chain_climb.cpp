@@ -50,8 +50,8 @@ std::int32_t chain_climb(IncrementalClimb& climb, std::uint8_t* alphabet, std::u
     return climb_to_top(climb, alphabet, SIXES_LETTERS);
 }
 
-ChainLimits chain_limits_for(int n) {
-    return n < CHAIN_MESSAGE_LETTERS ? SHORT_MESSAGE_CHAIN : ChainLimits{};
+ChainLimits chain_limits_for(int n, bool chains) {
+    return chains || n < CHAIN_MESSAGE_LETTERS ? SHORT_MESSAGE_CHAIN : ChainLimits{};
 }
 
 }  // namespace purple

@@ -18,6 +18,10 @@ constexpr int CHAIN_MESSAGE_LETTERS = 400;
 // Rounds of the restart search with chains: at the right combination one round reaches the key
 // 2 times in 3 typically, two rounds 9 in 10.
 constexpr int CHAIN_ROUNDS = 2;
+// Messages from CHAIN_MESSAGE_LETTERS up to this length get chains too, as the last search for
+// a candidate, after the single climbs and the twenties attack: at 400 letters both of those
+// missed the key of 2 messages in 20 with the right candidate, and chains found both.
+constexpr int CHAIN_FALLBACK_LETTERS = 600;
 
 struct ChainLimits {
     int passes = 0;  // passes after the first climb, at most; 0: no chain (a single climb)
@@ -33,7 +37,8 @@ std::int32_t chain_climb(IncrementalClimb& climb, std::uint8_t* alphabet, std::u
                          const ChainLimits& limits);
 
 // The chain limits for the restart search of a message of n letters: none from
-// CHAIN_MESSAGE_LETTERS on, where single climbs find keys often enough and cost less.
-ChainLimits chain_limits_for(int n);
+// CHAIN_MESSAGE_LETTERS on, where single climbs find keys often enough and cost less, unless
+// `chains` asks for them all the same.
+ChainLimits chain_limits_for(int n, bool chains = false);
 
 }  // namespace purple

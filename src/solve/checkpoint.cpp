@@ -45,6 +45,15 @@ bool is_letter(int code) {
     return code >= 'A' && code <= 'Z';
 }
 
+const char* candidate_step_name(CandidateStep step) {
+    switch (step) {
+        case CandidateStep::twenties: return "twenties";
+        case CandidateStep::restarts: return "restarts";
+        case CandidateStep::chains: return "chains";
+    }
+    return "";
+}
+
 bool read_candidate(std::istringstream& words, SixesCandidate& candidate) {
     std::string letters;
     long score = 0;
@@ -107,8 +116,8 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
                     !read_motion_state(words, checkpoint.motions[m], per_motion))
                     return false;
             }
-        } else if (step == "restarts") {
-            checkpoint.step = CandidateStep::restarts;
+        } else if (step == "restarts" || step == "chains") {
+            checkpoint.step = step == "chains" ? CandidateStep::chains : CandidateStep::restarts;
             if (!std::getline(lines, line)) return false;
             std::istringstream words(line);
             if (!(words >> word >> checkpoint.restart_sweeps) || word != "restarts" || checkpoint.restart_sweeps < 0 ||
@@ -197,8 +206,7 @@ std::string checkpoint_text(const Checkpoint& checkpoint) {
                 std::to_string(candidate.by_likelihood) + "\n";
     if (!checkpoint.candidates.empty()) {
         text += "best " + full_key_text(checkpoint.best) + "\n";
-        text += "at " + std::to_string(checkpoint.candidate) +
-                (checkpoint.step == CandidateStep::twenties ? " twenties\n" : " restarts\n");
+        text += "at " + std::to_string(checkpoint.candidate) + " " + candidate_step_name(checkpoint.step) + "\n";
         if (checkpoint.step == CandidateStep::twenties)
             for (int m = 0; m < MOTION_COUNT; ++m) text += "motion " + std::to_string(m) + " " + motion_state_text(checkpoint.motions[m]);
         else

@@ -25,6 +25,7 @@ constexpr const char* CHECKPOINT_FILE = "purple-solve.checkpoint";
 enum class CandidateStep {
     twenties,  // the twenties stage, at `motions`
     restarts,  // the restart search, after `restart_sweeps` sweeps with `restart_best`
+    chains,    // the restart search with chains after the other two (as restarts)
 };
 
 struct Checkpoint {

@@ -156,8 +156,8 @@ SweepBest sweep(const RestartSearch& search, const UnitDealer& dealer, const Run
 
 }  // namespace
 
-void fit_restart_search(RestartSearch& search, int n) {
-    search.chain = chain_limits_for(n);
+void fit_restart_search(RestartSearch& search, int n, bool chains) {
+    search.chain = chain_limits_for(n, chains);
     if (search.chain.passes > 0) search.rounds = CHAIN_ROUNDS;
 }
 

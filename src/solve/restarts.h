@@ -39,10 +39,10 @@ struct RestartSearch {
     std::function<void(int sweeps, const FullKey& best)> sweep_done;
 };
 
-// Fits the search to a message of n letters: below CHAIN_MESSAGE_LETTERS every climb goes on
-// as a chain, in CHAIN_ROUNDS rounds (a round then costs about what 20 rounds of single
-// climbs cost).
-void fit_restart_search(RestartSearch& search, int n);
+// Fits the search to a message of n letters: below CHAIN_MESSAGE_LETTERS, or at any length
+// when `chains` is set, every climb goes on as a chain, in CHAIN_ROUNDS rounds (a round then
+// costs about what 20 rounds of single climbs cost).
+void fit_restart_search(RestartSearch& search, int n, bool chains = false);
 
 // Runs the rounds in turn; within a round, switch-1 positions in increasing order and the six
 // motions for each. Ends after the sweep (one switch-1 position, one motion) in which a key

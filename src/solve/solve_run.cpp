@@ -113,12 +113,19 @@ bool stopped(const std::atomic<bool>& stop) {
     return stop.load();
 }
 
-// From CHAIN_MESSAGE_LETTERS on, a single climb from a random letter order at the right
-// combination reaches the key often enough that a sweep of them (about a twelfth of the
-// twenties attack's climbs) finds it sooner than the attack: measured at 400, 600 and 1,000
-// letters, the same messages solved in about half the time.
-bool single_climbs_first(const SolveSettings& settings, int n) {
-    return n >= CHAIN_MESSAGE_LETTERS && !settings.exhaustive && settings.restart_rounds >= 0;
+// The searches a candidate goes through in turn until a key reads. From CHAIN_MESSAGE_LETTERS
+// on, a single climb from a random letter order at the right combination reaches the key
+// often enough that a sweep of them (about a twelfth of the twenties attack's climbs) finds it
+// sooner than the attack: measured at 400, 600 and 1,000 letters, the same messages solved in
+// about half the time. Up to CHAIN_FALLBACK_LETTERS, chains come last, unless a day's solve has
+// set the rounds (a message it solves alone: the day's next attempt is its fallback).
+std::vector<CandidateStep> candidate_steps(const SolveSettings& settings, int n) {
+    if (settings.restart_rounds < 0) return {CandidateStep::twenties};
+    std::vector<CandidateStep> steps = {CandidateStep::twenties, CandidateStep::restarts};
+    if (n < CHAIN_MESSAGE_LETTERS) return steps;
+    if (!settings.exhaustive) std::swap(steps[0], steps[1]);
+    if (n < CHAIN_FALLBACK_LETTERS && settings.restart_rounds == 0) steps.push_back(CandidateStep::chains);
+    return steps;
 }
 
 // One candidate's twenties stage, then the refinement of every motion's best record. Makes
@@ -189,12 +196,14 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     }
 }
 
-// The restart search for a candidate whose twenties records did not lead to readable text,
-// its best key refined as the records' keys are.
-void search_with_restarts(SolveState& state, const SixesCandidate& candidate, int index, const std::atomic<bool>& stop,
-                          const Reporter& reporter) {
+// The restart search for a candidate (step restarts, or chains for its climbs continued as
+// chains whatever the length), its best key refined as the records' keys are.
+void search_with_restarts(SolveState& state, const SixesCandidate& candidate, int index, CandidateStep step,
+                          const std::atomic<bool>& stop, const Reporter& reporter) {
     const SolveSettings& settings = *state.settings;
-    say(reporter, "\n== restart search, candidate: %s ==\n", candidate_text(candidate).c_str());
+    const bool chains = step == CandidateStep::chains;
+    say(reporter, "\n== restart search%s, candidate: %s ==\n", chains ? " with chains" : "",
+        candidate_text(candidate).c_str());
     RestartSearch search;
     search.ciphertext = state.ciphertext.get();
     search.trigrams = &state.trigrams;
@@ -203,9 +212,14 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     search.threads = settings.threads;
     search.dealer = settings.dealer;
     search.good_enough = search_goal(state.score_per_group, state.ciphertext->n);
-    fit_restart_search(search, state.ciphertext->n);
+    fit_restart_search(search, state.ciphertext->n, chains);
     if (settings.restart_rounds > 0) search.rounds = settings.restart_rounds;
-    if (search.chain.passes > 0)
+    if (chains)
+        say(reporter,
+            "%d letters, under %d: the single climbs and the twenties attack missed, so each climb goes on as a "
+            "chain of up to %d passes, %d rounds\n",
+            static_cast<int>(state.ciphertext->n), CHAIN_FALLBACK_LETTERS, search.chain.passes, search.rounds);
+    else if (search.chain.passes > 0)
         say(reporter,
             "%d letters, under %d: each climb goes on as a chain of up to %d passes, %d rounds (on short messages "
             "single climbs seldom reach the key)\n",
@@ -216,12 +230,12 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     search.stop = &stop;
     search.progress_seconds = settings.progress_seconds;
     Checkpoint& checkpoint = state.checkpoint;
-    if (state.resume && state.resume->candidate == index && state.resume->step == CandidateStep::restarts) {
+    if (state.resume && state.resume->candidate == index && state.resume->step == step) {
         search.first_sweep = state.resume->restart_sweeps;
         search.resume_best = state.resume->restart_best;
     }
     checkpoint.candidate = index;
-    checkpoint.step = CandidateStep::restarts;
+    checkpoint.step = step;
     checkpoint.best = state.best;
     checkpoint.restart_sweeps = search.first_sweep;
     checkpoint.restart_best = search.resume_best;
@@ -314,31 +328,24 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
     state.best.score = score_key(state.best, *state.ciphertext, state.trigrams);
     const Checkpoint* resume = state.resume;
     if (resume) state.best = resume->best;
-    const bool restarts_first = single_climbs_first(*state.settings, n);
-    if (restarts_first)
+    const std::vector<CandidateStep> steps = candidate_steps(*state.settings, n);
+    if (steps[0] == CandidateStep::restarts)
         say(reporter,
             "%d letters, %d or more: the restart search comes first for each candidate, as its single climbs reach "
-            "the key sooner than the twenties attack at this length (--exhaustive: the attack first)\n",
-            n, CHAIN_MESSAGE_LETTERS);
-    const auto reads = [&state, n] { return state.best.score >= search_goal(state.score_per_group, n); };
+            "the key sooner than the twenties attack at this length%s (--exhaustive: the attack first)\n",
+            n, CHAIN_MESSAGE_LETTERS, steps.back() == CandidateStep::chains ? ", and chains come last" : "");
     for (int k = resume ? resume->candidate : 0; k < static_cast<int>(candidates.size()) && !stopped(stop); ++k) {
-        const bool resumed = resume && k == resume->candidate;
-        if (restarts_first) {
-            if (!resumed || resume->step == CandidateStep::restarts) {
-                search_with_restarts(state, candidates[k], k, stop, reporter);
-                if (reads() || stopped(stop)) break;
-            }
-            solve_candidate(state, candidates[k], k, stop, reporter);
-            if (reads()) break;
-            continue;
+        // A resumed candidate goes on at its checkpoint's step; the steps before it are done.
+        std::size_t first = 0;
+        if (resume && k == resume->candidate)
+            first = static_cast<std::size_t>(std::find(steps.begin(), steps.end(), resume->step) - steps.begin());
+        for (std::size_t s = first; s < steps.size() && !stopped(stop); ++s) {
+            if (steps[s] == CandidateStep::twenties)
+                solve_candidate(state, candidates[k], k, stop, reporter);
+            else
+                search_with_restarts(state, candidates[k], k, steps[s], stop, reporter);
+            if (state.best.score >= search_goal(state.score_per_group, n)) return;
         }
-        if (!resumed || resume->step == CandidateStep::twenties) {
-            solve_candidate(state, candidates[k], k, stop, reporter);
-            if (reads() || stopped(stop)) break;
-        }
-        if (state.settings->restart_rounds < 0) continue;
-        search_with_restarts(state, candidates[k], k, stop, reporter);
-        if (reads()) break;
     }
 }
 
@@ -362,7 +369,10 @@ bool resume_candidates(SolveState& state, std::vector<SixesCandidate>& candidate
     candidates = resume.candidates;
     say(reporter, "\nResuming from %s: the sixes stage is done; candidate %d, %s\n",
         checkpoint_path(state.paths.folder, CHECKPOINT_FILE).c_str(),
-        resume.candidate + 1, resume.step == CandidateStep::twenties ? "twenties stage" : "restart search");
+        resume.candidate + 1,
+        resume.step == CandidateStep::twenties   ? "twenties stage"
+        : resume.step == CandidateStep::restarts ? "restart search"
+                                                 : "restart search with chains");
     return true;
 }
 

@@ -17,7 +17,7 @@ const std::string seed_text(const char* name) {
 }
 
 TEST(CheckpointTest, ReadsBackWhatItWrote) {
-    for (const char* name : {"twenties", "restarts"}) {
+    for (const char* name : {"twenties", "restarts", "chains"}) {
         const std::string text = seed_text(name);
         Checkpoint checkpoint;
         std::string error;
@@ -32,6 +32,10 @@ TEST(CheckpointTest, ReadsBackWhatItWrote) {
     EXPECT_EQ(twenties.step, CandidateStep::twenties);
     EXPECT_TRUE(twenties.motions[0].started);
     EXPECT_GT(twenties.motions[0].outcome.combinations, 0);
+    Checkpoint chains;
+    ASSERT_TRUE(read_checkpoint_text(seed_text("chains"), chains, error));
+    EXPECT_EQ(chains.step, CandidateStep::chains);
+    EXPECT_EQ(chains.restart_sweeps, 12);
 }
 
 TEST(CheckpointTest, RefusesAnythingButAWholeConsistentCheckpoint) {
