@@ -294,8 +294,8 @@ TEST(PurpleSolveTest, CtrlCLeavesCompleteReportsAndTheBestKeySoFar) {
     ScratchFolder folder;
     copy_inputs(folder, example_path("message_cipher.txt"));
     RunningProgram running;
-    start_program(running, purple_solve_program(), {"-i", "message_cipher.txt", "-d", "sample_english.txt", "--threads", "2", "--exhaustive"},
-                  folder.path);
+    start_program(running, purple_solve_program(),
+                  {"-i", "message_cipher.txt", "-d", "sample_english.txt", "--threads", "2", "--exhaustive"}, folder.path);
     // Stop once a twenties report holds a record.
     const bool recording = wait_until(running, [&] {
         for (const char* motion : MOTIONS)
