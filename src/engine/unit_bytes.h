@@ -42,6 +42,15 @@ bool take_array(const std::string& bytes, std::size_t& at, Vector& values, std::
     return true;
 }
 
+// An array of letter codes 'A'..'Z' (a message's letters); false for any other byte.
+template <typename Vector>
+bool take_letters(const std::string& bytes, std::size_t& at, Vector& letters, std::size_t most) {
+    if (!take_array<std::uint8_t>(bytes, at, letters, most)) return false;
+    for (const std::uint8_t letter : letters)
+        if (letter < 'A' || letter > 'Z') return false;
+    return true;
+}
+
 // A table of weights: its form, then its weights.
 inline void put_table(std::string& bytes, const NgramTable& table) {
     put_bytes(bytes, table.form);

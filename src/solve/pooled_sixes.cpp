@@ -142,9 +142,7 @@ bool read_pooled_context(const std::string& context, PooledUnits& units) {
         return false;
     units.letters.resize(static_cast<std::size_t>(count));
     for (std::vector<std::uint8_t>& letters : units.letters) {
-        if (!take_array<std::uint8_t>(context, at, letters, MAX_CIPHER_LETTERS)) return false;
-        for (const std::uint8_t letter : letters)
-            if (letter < 'A' || letter > 'Z') return false;
+        if (!take_letters(context, at, letters, MAX_CIPHER_LETTERS)) return false;
         units.messages.push_back(&letters);
     }
     return at == context.size();

@@ -136,11 +136,9 @@ bool read_refine_context(const std::string& context, RefineUnits& units) {
     if (context.compare(0, head.size(), head) != 0) return false;
     std::size_t at = head.size();
     std::vector<std::uint8_t> letters;
-    if (!take_array<std::uint8_t>(context, at, letters, MAX_CIPHER_LETTERS) ||
-        !take_table(context, at, units.trigrams) || units.trigrams.form != NgramForm::trigram || at != context.size())
+    if (!take_letters(context, at, letters, MAX_CIPHER_LETTERS) || !take_table(context, at, units.trigrams) ||
+        units.trigrams.form != NgramForm::trigram || at != context.size())
         return false;
-    for (std::uint8_t letter : letters)
-        if (letter < 'A' || letter > 'Z') return false;
     std::copy(letters.begin(), letters.end(), units.ciphertext->letters);
     units.ciphertext->n = static_cast<std::int32_t>(letters.size());
     return true;

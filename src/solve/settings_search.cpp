@@ -113,7 +113,7 @@ bool read_settings_context(const std::string& context, SettingsUnits& units) {
     TrafficMessage& known = units.known;
     std::uint64_t cribs = 0;
     std::uint8_t positions_known = 0;
-    if (!take_array<std::uint8_t>(context, at, units.cipher, MAX_CIPHER_LETTERS) ||
+    if (!take_letters(context, at, units.cipher, MAX_CIPHER_LETTERS) ||
         context.size() - at < ALPHABET_LETTERS)
         return false;
     std::memcpy(units.alphabet, context.data() + at, ALPHABET_LETTERS);
@@ -139,8 +139,6 @@ bool read_settings_context(const std::string& context, SettingsUnits& units) {
         if (!in_range(start)) return false;
     for (const int start : known.settings.twenties_start)
         if (!in_range(start)) return false;
-    for (const std::uint8_t letter : units.cipher)
-        if (letter < 'A' || letter > 'Z') return false;
     return true;
 }
 
