@@ -52,13 +52,28 @@ std::string alphabet_or_dash(bool kept, const std::uint8_t alphabet[ALPHABET_LET
     return kept ? std::string(reinterpret_cast<const char*>(alphabet), ALPHABET_LETTERS) : std::string("-");
 }
 
+// The day's traffic file, or the one message of -i with its --crib.
+std::string day_inputs_text(const SolveSettings& solve) {
+    if (!solve.traffic_path.empty()) return "traffic_path " + solve.traffic_path + "\n";
+    return "cipher_path " + solve.cipher_path + "\ncrib " + solve.crib + "\n";
+}
+
+bool read_day_inputs(std::istream& lines, SolveSettings& solve) {
+    std::string line;
+    if (!std::getline(lines, line)) return false;
+    std::istringstream first(line);
+    if (read_checkpoint_line(first, "traffic_path", solve.traffic_path)) return !solve.traffic_path.empty();
+    std::istringstream again(line);
+    return read_checkpoint_line(again, "cipher_path", solve.cipher_path) && !solve.cipher_path.empty() &&
+           read_checkpoint_line(lines, "crib", solve.crib) && !solve.crib.empty();
+}
+
 bool read_body(std::istream& lines, DayCheckpoint& checkpoint, std::string& error) {
     std::string line, word;
     if (!std::getline(lines, line) || line != FIRST_LINE) return error = "not a purple-solve day checkpoint", false;
     error = "damaged checkpoint";
     SolveSettings& solve = checkpoint.solve;
-    if (!read_checkpoint_line(lines, "directory", checkpoint.directory) ||
-        !read_checkpoint_line(lines, "traffic_path", solve.traffic_path) ||
+    if (!read_checkpoint_line(lines, "directory", checkpoint.directory) || !read_day_inputs(lines, solve) ||
         !read_checkpoint_line(lines, "source_path", solve.source_path) ||
         !read_checkpoint_line(lines, "output_folder", solve.output_folder) ||
         !read_checkpoint_options(lines, solve, checkpoint.fingerprint))
@@ -94,7 +109,11 @@ bool read_body(std::istream& lines, DayCheckpoint& checkpoint, std::string& erro
 
 bool day_fingerprint(const SolveSettings& solve, const TrafficDay& day, std::uint64_t& fingerprint) {
     std::uint64_t hash = FINGERPRINT_START;
-    if (!mix_file(hash, solve.traffic_path) || !mix_file(hash, solve.source_path)) return false;
+    if (solve.traffic_path.empty())
+        mix_bytes(hash, solve.crib.data(), solve.crib.size());
+    else if (!mix_file(hash, solve.traffic_path))
+        return false;
+    if (!mix_file(hash, solve.source_path)) return false;
     for (const TrafficMessage& message : day.messages)
         if (!mix_file(hash, message.file_path)) return false;
     const int options[] = {solve.switch1_from, solve.candidates, solve.exhaustive ? 1 : 0};
@@ -106,8 +125,8 @@ bool day_fingerprint(const SolveSettings& solve, const TrafficDay& day, std::uin
 std::string day_checkpoint_text(const DayCheckpoint& checkpoint) {
     const SolveSettings& solve = checkpoint.solve;
     std::string text = std::string(FIRST_LINE) + "\n";
-    text += "directory " + checkpoint.directory + "\ntraffic_path " + solve.traffic_path + "\nsource_path " +
-            solve.source_path + "\noutput_folder " + solve.output_folder + "\n";
+    text += "directory " + checkpoint.directory + "\n" + day_inputs_text(solve) + "source_path " + solve.source_path +
+            "\noutput_folder " + solve.output_folder + "\n";
     text += checkpoint_options_text(solve, checkpoint.fingerprint);
     text += "step " + std::to_string(checkpoint.messages.size()) + " " + std::to_string(checkpoint.round) + " " +
             std::to_string(checkpoint.next_message) + " " +
@@ -126,8 +145,8 @@ bool read_day_checkpoint_text(const std::string& text, DayCheckpoint& checkpoint
 }
 
 bool write_day_checkpoint(const std::string& folder, const DayCheckpoint& checkpoint) {
-    for (const std::string* path : {&checkpoint.directory, &checkpoint.solve.traffic_path,
-                                    &checkpoint.solve.source_path, &checkpoint.solve.output_folder})
+    for (const std::string* path : {&checkpoint.directory, &checkpoint.solve.traffic_path, &checkpoint.solve.cipher_path,
+                                    &checkpoint.solve.crib, &checkpoint.solve.source_path, &checkpoint.solve.output_folder})
         if (path->find('\n') != std::string::npos) return false;
     return replace_file_whole(checkpoint_path(folder, DAY_CHECKPOINT_FILE), day_checkpoint_text(checkpoint));
 }

@@ -34,8 +34,9 @@ struct DayBest {
 
 struct DayCheckpoint {
     // The day: the working folder its paths are relative to, its inputs and the options that
-    // decide its files (traffic_path, source_path, output_folder, switch1_from, candidates,
-    // json, exhaustive; the rest is not kept), and a fingerprint of the inputs' contents.
+    // decide its files (traffic_path, or cipher_path and crib for one message of -i with --crib;
+    // source_path, output_folder, switch1_from, candidates, json, exhaustive; the rest is not
+    // kept), and a fingerprint of the inputs' contents.
     std::string directory;
     SolveSettings solve;
     std::uint64_t fingerprint = 0;
@@ -52,8 +53,9 @@ struct DayCheckpoint {
     DayBest best;
 };
 
-// A fingerprint of the traffic file, every message's file and the statistics source with the
-// options that decide the result. False when a file cannot be read.
+// A fingerprint of the traffic file (or the --crib of a day of one message), every message's
+// file and the statistics source with the options that decide the result. False when a file
+// cannot be read.
 bool day_fingerprint(const SolveSettings& solve, const TrafficDay& day, std::uint64_t& fingerprint);
 
 // The checkpoint as text, and back. read_day_checkpoint_text is false with a one-line reason

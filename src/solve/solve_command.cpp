@@ -36,6 +36,24 @@ bool take_up(bool loaded, const std::string& error, const std::string& directory
     return true;
 }
 
+// The day of one message, -i with its --crib. False with the reason in `error` for a bad crib.
+bool crib_day(const SolveSettings& settings, TrafficDay& day, std::string& error) {
+    TrafficMessage message;
+    message.cipher_path = message.file_path = settings.cipher_path;
+    message.line = 1;
+    Crib crib;
+    if (!parse_crib(settings.crib, crib, error)) return false;
+    message.cribs.push_back(crib);
+    day.messages.push_back(message);
+    return true;
+}
+
+// The name a day's lines begin with: its traffic file's, or --crib for one message.
+std::string day_name(const SolveSettings& settings) {
+    return settings.traffic_path.empty() ? std::string("--crib")
+                                         : std::filesystem::path(settings.traffic_path).filename().string();
+}
+
 // The day a day's checkpoint was written by, as resume_solve takes up a single solve.
 int resume_day(const SolveSettings& given, const SolveStop& halt, const Reporter& reporter) {
     DayCheckpoint checkpoint;
@@ -45,16 +63,22 @@ int resume_day(const SolveSettings& given, const SolveStop& halt, const Reporter
     if (!take_up(loaded, error, checkpoint.directory, checkpoint.solve, given, settings, reporter)) return 1;
     TrafficDay day;
     std::uint64_t fingerprint = 0;
-    if (!read_traffic_file(settings.traffic_path, day, error) || !day_fingerprint(settings, day, fingerprint) ||
-        fingerprint != checkpoint.fingerprint || day.messages.size() != checkpoint.messages.size()) {
-        say(reporter,
-            "--resume: the checkpoint in %s belongs to other inputs: %s, its messages or %s are not what the day "
-            "began with\n",
-            given.resume_folder.c_str(), settings.traffic_path.c_str(), settings.source_path.c_str());
+    const bool read = settings.traffic_path.empty() ? crib_day(settings, day, error)
+                                                    : read_traffic_file(settings.traffic_path, day, error);
+    if (!read || !day_fingerprint(settings, day, fingerprint) || fingerprint != checkpoint.fingerprint ||
+        day.messages.size() != checkpoint.messages.size()) {
+        if (settings.traffic_path.empty())
+            say(reporter,
+                "--resume: the checkpoint in %s belongs to other inputs: %s or %s is not what the solve began with\n",
+                given.resume_folder.c_str(), settings.cipher_path.c_str(), settings.source_path.c_str());
+        else
+            say(reporter,
+                "--resume: the checkpoint in %s belongs to other inputs: %s, its messages or %s are not what the day "
+                "began with\n",
+                given.resume_folder.c_str(), settings.traffic_path.c_str(), settings.source_path.c_str());
         return 1;
     }
-    return run_traffic_solve(settings, day, std::filesystem::path(settings.traffic_path).filename().string(), halt,
-                             reporter, &checkpoint);
+    return run_traffic_solve(settings, day, day_name(settings), halt, reporter, &checkpoint);
 }
 
 // The solve a checkpoint was written by, taken up in the folder it ran in, with this command's
@@ -89,23 +113,16 @@ int run_matching_solve(const SolveSettings& settings, const SolveStop& halt, con
         SolveSettings day_settings = settings;
         if (day_settings.output_folder.empty())
             day_settings.output_folder = std::filesystem::path(settings.traffic_path).parent_path().string();
-        return run_traffic_solve(day_settings, day,
-                                 std::filesystem::path(settings.traffic_path).filename().string(), halt, reporter);
+        return run_traffic_solve(day_settings, day, day_name(settings), halt, reporter);
     }
     if (settings.crib.empty()) return run_solve(settings, halt, reporter);
-    TrafficMessage message;
-    message.cipher_path = message.file_path = settings.cipher_path;
-    message.line = 1;
-    Crib crib;
-    if (!parse_crib(settings.crib, crib, error)) {
+    if (!crib_day(settings, day, error)) {
         say(reporter, "--crib: %s\n", error.c_str());
         return 1;
     }
-    message.cribs.push_back(crib);
-    day.messages.push_back(message);
     SolveSettings one = settings;
     if (one.output_folder.empty()) one.output_folder = std::filesystem::path(settings.cipher_path).parent_path().string();
-    return run_traffic_solve(one, day, "--crib", halt, reporter);
+    return run_traffic_solve(one, day, day_name(one), halt, reporter);
 }
 
 }  // namespace

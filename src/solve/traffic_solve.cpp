@@ -73,16 +73,16 @@ struct DayState {
     const DayCheckpoint* resume = nullptr;
 };
 
-// The day's checkpoint: its inputs, and the step it stands at. Kept for a traffic file (not
-// for one message with --crib) unless checkpoints are off; `resume` when the day goes on from
-// one (refused by the caller when its inputs differ).
+// The day's checkpoint: its inputs, and the step it stands at. Kept for a traffic file and for
+// one message with --crib unless checkpoints are off; `resume` when the day goes on from one
+// (refused by the caller when its inputs differ).
 void start_day_checkpoint(DayState& state, const TrafficDay& day, const DayCheckpoint* resume) {
     const SolveSettings& settings = *state.settings;
     DayCheckpoint& checkpoint = state.checkpoint;
     std::error_code error;
     checkpoint.directory = fs::current_path(error).string();
     checkpoint.solve = settings;
-    state.checkpoints = settings.checkpoints && !settings.traffic_path.empty() && !error &&
+    state.checkpoints = settings.checkpoints && (!settings.traffic_path.empty() || !settings.crib.empty()) && !error &&
                         day_fingerprint(settings, day, checkpoint.fingerprint);
     for (const DayMessage& message : state.messages) checkpoint.messages.push_back({message.has_settings, message.settings});
     state.resume = resume && resume->messages.size() == state.messages.size() ? resume : nullptr;
@@ -471,7 +471,8 @@ void search_all_settings(DayState& state, int round, int first, const std::atomi
         search.label = message.known->cipher_path.c_str();
         search.progress_seconds = state.settings->progress_seconds;
         const SettingsFound found = search_settings(search);
-        if (!found.found || stopped(stop)) {
+        if (stopped(stop)) return;
+        if (!found.found) {
             say(reporter, "%s: no settings agree with its cribs under this plugboard\n",
                 message.known->cipher_path.c_str());
             continue;

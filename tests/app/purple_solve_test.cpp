@@ -136,6 +136,43 @@ TEST(PurpleSolveTrafficTest, SolvesASmallDayAndResumesIt) {
     EXPECT_FALSE(std::filesystem::exists(checkpoint)) << "a day that ended leaves nothing to resume";
 }
 
+// purple-solve -i with --crib: one 150-letter message, nothing known but 15 letters at letter
+// 1, solved; stopped by SIGTERM once the crib's key is in its checkpoint, it is taken up there
+// (the crib search is not done again) and ends with the same files.
+TEST(PurpleSolveTrafficTest, SolvesFromACribAndResumesIt) {
+    ScratchFolder folder;
+    copy_inputs(folder, fixture_path("solve/day/m2.txt"));
+    const std::string plain = letters_of(read_file(fixture_path("solve/day/p2.txt")));
+    const std::vector<std::string> arguments = {"-i",     "m2.txt", "-d", "sample_english.txt", "--crib",
+                                                plain.substr(0, 15) + "@1", "--switch1-from", "17"};
+    std::vector<std::string> whole = arguments, part = arguments;
+    whole.insert(whole.end(), {"-o", "out"});
+    part.insert(part.end(), {"-o", "part"});
+    const ProgramResult run = run_solve(whole, folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("== key from the crib ESSIONDEEPENSOR@1 of m2.txt =="), std::string::npos) << run.output;
+    const std::string solution = read_file(folder / "out/m2_solution.txt");
+    EXPECT_EQ(line_value(solution, "key: "),
+              "--sixes PSKMDG --twenties ZTJQWLBYNCAUIXHFOVER --positions 4,17,9,22 --motion 213");
+    EXPECT_NE(solution.find("status: solved"), std::string::npos) << solution;
+    EXPECT_EQ(letters_of(plaintext_block(solution)), plain);
+
+    RunningProgram running;
+    start_program(running, purple_solve_program(), part, folder.path);
+    const std::filesystem::path checkpoint = folder / "part/purple-solve-day.checkpoint";
+    ASSERT_TRUE(wait_until(running, [&] { return read_file(checkpoint).find("\nmessage 4,17,9,22 213\n") != std::string::npos; }));
+    kill(running.pid, SIGTERM);
+    ASSERT_EQ(finish_program(running).status, 130);
+
+    expect_resume_refused_while_changed(folder, "m2.txt");
+
+    const ProgramResult resumed = run_solve({"--resume", "part"}, folder.path);
+    ASSERT_EQ(resumed.status, 0) << resumed.output;
+    EXPECT_EQ(resumed.output.find("crib menu"), std::string::npos) << resumed.output;
+    expect_same_files(folder, "out", "part");
+    EXPECT_FALSE(std::filesystem::exists(checkpoint));
+}
+
 // A day whose longest message lies outside --switch1-from: solved alone it reads as nothing,
 // and the day does not read, so the next message is solved alone (every switch-1 position)
 // and its plugboard reads for both. Stopped by SIGTERM at the start of that second attempt,

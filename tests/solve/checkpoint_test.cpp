@@ -2,6 +2,7 @@
 // else is refused, and the fingerprint tells one solve's inputs from another's.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "solve/checkpoint.h"
@@ -109,6 +110,20 @@ TEST(DayCheckpointTest, ReadsBackWhatItWrote) {
         EXPECT_EQ(day_checkpoint_text(checkpoint), text) << name;
         EXPECT_EQ(checkpoint.solve.traffic_path, "day.txt");
         EXPECT_EQ(checkpoint.first_plugboard_done, std::string(name) == "rounds");
+    }
+    // One message of -i with --crib: its cipher file and crib in place of a traffic file.
+    const std::string crib_text = read_file(fixture_path("fuzz/day_checkpoint_seeds/crib"));
+    DayCheckpoint crib;
+    std::string crib_error;
+    ASSERT_TRUE(read_day_checkpoint_text(crib_text, crib, crib_error)) << crib_error;
+    EXPECT_EQ(day_checkpoint_text(crib), crib_text);
+    EXPECT_EQ(crib.solve.traffic_path, "");
+    EXPECT_EQ(crib.solve.cipher_path, "m2.txt");
+    EXPECT_EQ(crib.solve.crib, "ESSIONDEEPENSOR@1");
+    for (const char* cut : {"crib ESSIONDEEPENSOR@1\n", "ESSIONDEEPENSOR@1"}) {
+        std::string damaged = crib_text;
+        damaged.erase(damaged.find(cut), std::strlen(cut));
+        EXPECT_FALSE(read_day_checkpoint_text(damaged, crib, crib_error)) << cut;
     }
     DayCheckpoint rounds;
     std::string error;

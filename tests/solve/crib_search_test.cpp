@@ -158,25 +158,4 @@ TEST(CribSearchTest, AppliesOnlyToACribInsideTheLetters) {
     EXPECT_FALSE(crib_search_applies(Crib{"THE", UNKNOWN_CRIB_PLACE}, 100));
 }
 
-// purple-solve -i with --crib: one 150-letter message, nothing known but 15 letters at letter 1.
-TEST(CribSearchTest, PurpleSolveFindsTheKeyFromACrib) {
-    ScratchFolder folder;
-    std::filesystem::copy_file(fixture_path("solve/day/m2.txt"), folder / "m2.txt");
-    const ProgramResult run = run_program(PURPLE_SOLVE_PROGRAM,
-                                          {"-i", "m2.txt", "-d", example_path("sample_english.txt").string(), "--crib",
-                                           p2_text().substr(0, 15) + "@1", "--switch1-from", "17", "-o", "out"},
-                                          folder.path);
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("== key from the crib ESSIONDEEPENSOR@1 of m2.txt =="), std::string::npos) << run.output;
-    const std::string solution = read_file(folder / "out/m2_solution.txt");
-    EXPECT_NE(solution.find("key: --sixes PSKMDG --twenties ZTJQWLBYNCAUIXHFOVER --positions 4,17,9,22 --motion 213\n"),
-              std::string::npos)
-        << solution;
-    EXPECT_NE(solution.find("status: solved"), std::string::npos) << solution;
-    std::string plain;
-    for (const char c : solution.substr(solution.find("plaintext:")))
-        if (c >= 'A' && c <= 'Z') plain += c;
-    EXPECT_EQ(plain, p2_text());
-}
-
 }  // namespace
