@@ -17,6 +17,7 @@ enum class UnitKind {
     plugboard_start = 4,
     pooled_sixes = 5,
     refine_key = 6,
+    crib_search = 7,
 };
 
 struct UnitBatch {

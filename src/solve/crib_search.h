@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/reporter.h"
+#include "engine/unit_dealer.h"
 #include "solve/key.h"
 #include "solve/traffic.h"
 #include "stats/ngram.h"
@@ -56,6 +57,7 @@ struct CribSearch {
     int beam = CRIB_BEAM;
     int wide_beam = CRIB_WIDE_BEAM;
     int climbs = CRIB_CLIMBS;
+    const UnitDealer* dealer = nullptr;  // where stages 1 and 2 run as units (null: on `threads` here)
 };
 
 struct CribOutcome {
@@ -69,8 +71,11 @@ struct CribOutcome {
 // False for a crib the search cannot use: unknown place, or not inside the cipher letters.
 bool crib_search_applies(const Crib& crib, int letters);
 
-// Runs the search. The same on any number of threads; stops early, with what it has, when
-// `stop` is set.
+// Runs the search. The same on any number of threads and through any dealer; stops early,
+// with what it has, when `stop` is set.
 CribOutcome search_crib(const CribSearch& search);
+
+// The runner of a search's units of stages 1 and 2 in a process that did not deal them.
+RunUnit crib_unit_runner(const std::string& context);
 
 }  // namespace purple

@@ -233,6 +233,7 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
     search.source = &state.source;
     search.trigrams = &state.trigrams;
     search.threads = state.settings->threads;
+    search.dealer = state.settings->dealer;
     search.stop = &stop;
     search.reporter = &reporter;
     search.progress_seconds = state.settings->progress_seconds;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "solve/crib_search.h"
 #include "solve/plugboard.h"
 #include "solve/pooled_sixes.h"
 #include "solve/refine.h"
@@ -23,6 +24,7 @@ RunUnit unit_runner(UnitKind kind, const std::string& context) {
         case UnitKind::plugboard_start: return plugboard_unit_runner(context);
         case UnitKind::pooled_sixes: return pooled_sixes_unit_runner(context);
         case UnitKind::refine_key: return refine_unit_runner(context);
+        case UnitKind::crib_search: return crib_unit_runner(context);
     }
     return RunUnit();
 }

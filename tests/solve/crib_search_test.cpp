@@ -14,6 +14,7 @@
 #include "solve/verdict.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
+#include "support/unit_dealers.h"
 
 using namespace purple;
 
@@ -121,16 +122,19 @@ TEST(CribMenuTest, RightSettingsSurviveAndContradictionsRuleOut) {
     }
 }
 
-// The whole search from a 15-letter crib finds the key, the same on one thread and on two.
-// The motion and switch 1 are given so that the search stays short.
-TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreads) {
+// The whole search from a 15-letter crib finds the key, the same on one thread, on two and
+// with its units run from their bytes alone. The motion and switch 1 are given so that the
+// search stays short.
+TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreadsAndAsUnits) {
     const std::vector<std::uint8_t> cipher = m2_letters();
     TrafficMessage known;
     known.motion_known = true;
     known.settings.motion = m2_settings().motion;
+    const UnitDealer elsewhere = elsewhere_dealer();
     std::vector<std::string> found;
-    for (const int threads : {1, 2}) {
+    for (const int threads : {1, 2, 0}) {
         CribSearch search;
+        if (threads == 0) search.dealer = &elsewhere;
         search.cipher = &cipher;
         search.crib = Crib{p2_text().substr(0, 15), 1};
         search.known = &known;
@@ -149,6 +153,7 @@ TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreads) {
         found.push_back(all + std::to_string(outcome.settings_left) + " " + std::to_string(outcome.placements));
     }
     EXPECT_EQ(found[0], found[1]);
+    EXPECT_EQ(found[0], found[2]);
 }
 
 // A crib the search cannot use: at an unknown place, or past the letters.
