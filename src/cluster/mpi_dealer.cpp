@@ -37,12 +37,12 @@ void send(int rank, Tag tag, const std::string& bytes) {
     MPI_Send(bytes.data(), static_cast<int>(bytes.size()), MPI_BYTE, rank, tag, MPI_COMM_WORLD);
 }
 
-// Waits for a message with `tag` (any tag when negative) without keeping a core busy.
-MPI_Status wait_for(int tag) {
+// Waits for the next message without keeping a core busy.
+MPI_Status wait_for_any() {
     MPI_Status status;
     for (;;) {
         int arrived = 0;
-        MPI_Iprobe(MPI_ANY_SOURCE, tag < 0 ? MPI_ANY_TAG : tag, MPI_COMM_WORLD, &arrived, &status);
+        MPI_Iprobe(MPI_ANY_SOURCE, MPI_ANY_TAG, MPI_COMM_WORLD, &arrived, &status);
         if (arrived) return status;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -63,15 +63,20 @@ int world_size() {
 }
 
 // Deals a batch: rank 0's threads and the other ranks take the next unit as they come free.
+// The calling thread hands out units and collects results, and calls the batch's tick.
 void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results, int threads,
                 std::vector<std::string>& context_sent) {
+    using Clock = std::chrono::steady_clock;
     const int count = static_cast<int>(batch.inputs.size());
     results.assign(batch.inputs.size(), std::string());
-    std::atomic<int> next{0};
+    std::atomic<int> next{0}, done{0};
     std::vector<std::thread> locals;
     for (int t = 0; t < thread_count(threads); ++t)
         locals.emplace_back([&] {
-            for (int k = next++; k < count; k = next++) results[static_cast<std::size_t>(k)] = run(batch.inputs[static_cast<std::size_t>(k)]);
+            for (int k = next++; k < count; k = next++) {
+                results[static_cast<std::size_t>(k)] = run(batch.inputs[static_cast<std::size_t>(k)]);
+                ++done;
+            }
         });
     const std::string context = message(static_cast<std::int32_t>(batch.kind), batch.context);
     int outstanding = 0;
@@ -86,13 +91,26 @@ void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::str
         ++outstanding;
     };
     for (int rank = 1; rank < world_size(); ++rank) give(rank);
-    while (outstanding > 0) {
-        const MPI_Status status = wait_for(RESULT);
-        const std::string bytes = receive(status);
-        --outstanding;
-        const std::int32_t k = message_head(bytes);
-        if (k >= 0 && k < count) results[static_cast<std::size_t>(k)] = bytes.substr(sizeof k);
-        give(status.MPI_SOURCE);
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(batch.tick_seconds));
+    Clock::time_point next_tick = Clock::now() + period;
+    while (outstanding > 0 || done.load() < count) {
+        MPI_Status status;
+        int arrived = 0;
+        if (outstanding > 0) MPI_Iprobe(MPI_ANY_SOURCE, RESULT, MPI_COMM_WORLD, &arrived, &status);
+        if (arrived) {
+            const std::string bytes = receive(status);
+            --outstanding;
+            ++done;
+            const std::int32_t k = message_head(bytes);
+            if (k >= 0 && k < count) results[static_cast<std::size_t>(k)] = bytes.substr(sizeof k);
+            give(status.MPI_SOURCE);
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(outstanding > 0 ? 200 : 2000));
+        }
+        if (batch.tick && Clock::now() >= next_tick) {
+            batch.tick(done.load());
+            next_tick += period;
+        }
     }
     for (std::thread& local : locals) local.join();
 }
@@ -112,7 +130,7 @@ UnitDealer mpi_unit_dealer(int threads) {
 void serve_mpi_units() {
     RunUnit run;
     for (;;) {
-        const MPI_Status status = wait_for(-1);
+        const MPI_Status status = wait_for_any();
         const std::string bytes = receive(status);
         if (status.MPI_TAG == QUIT) return;
         const std::int32_t head = message_head(bytes);

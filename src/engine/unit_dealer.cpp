@@ -1,5 +1,7 @@
 #include "engine/unit_dealer.h"
 
+#include <atomic>
+
 #include "engine/thread_pool.h"
 
 namespace purple {
@@ -8,8 +10,17 @@ UnitDealer local_unit_dealer(int threads) {
     UnitDealer dealer;
     dealer.deal = [threads](const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results) {
         results.assign(batch.inputs.size(), std::string());
-        parallel_for(static_cast<int>(batch.inputs.size()), threads,
-                     [&](int k, int) { results[static_cast<std::size_t>(k)] = run(batch.inputs[static_cast<std::size_t>(k)]); });
+        std::atomic<int> done{0};
+        InOrder ticks;
+        if (batch.tick) ticks.tick = [&] { batch.tick(done.load()); };
+        ticks.tick_seconds = batch.tick_seconds;
+        parallel_for_in_order(
+            static_cast<int>(batch.inputs.size()), threads,
+            [&](int k, int) {
+                results[static_cast<std::size_t>(k)] = run(batch.inputs[static_cast<std::size_t>(k)]);
+                ++done;
+            },
+            ticks);
     };
     return dealer;
 }

@@ -24,6 +24,10 @@ struct UnitBatch {
     UnitKind kind = UnitKind::twenties_round;
     std::string context;
     std::vector<std::string> inputs;
+    // Called on the dealing thread with the number of units done, every `tick_seconds` while
+    // units remain, when set (for progress lines).
+    std::function<void(int done)> tick;
+    double tick_seconds = 10;
 };
 
 // Runs one unit of a batch in this process, the context already read.

@@ -68,4 +68,13 @@ InOrder units_progress(const Reporter* reporter, const std::string& label, const
     return in_order;
 }
 
+void take_progress(UnitBatch& batch, const InOrder& in_order, std::atomic<int>& done) {
+    if (!in_order.tick) return;
+    batch.tick_seconds = in_order.tick_seconds;
+    batch.tick = [tick = in_order.tick, &done](int finished) {
+        done = finished;
+        tick();
+    };
+}
+
 }  // namespace purple

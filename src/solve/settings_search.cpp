@@ -204,11 +204,15 @@ SettingsFound search_settings(const SettingsSearch& search) {
     const int starts = static_cast<int>(sixes_starts.size());
     const int units = static_cast<int>(motions.size()) * starts;
     std::vector<SettingsFound> found(static_cast<std::size_t>(units));
+    std::atomic<int> done{0};
+    InOrder in_order =
+        units_progress(search.reporter, "[settings] " + std::string(search.label), done, units, search.progress_seconds);
     if (search.dealer) {
         UnitBatch batch;
         batch.kind = UnitKind::settings_search;
         batch.context = settings_context(search, motions, sixes_starts);
         for (int unit = 0; unit < units; ++unit) batch.inputs.push_back(std::to_string(unit));
+        take_progress(batch, in_order, done);
         // Units run here from the same bytes as on another process.
         SettingsUnits here;
         read_settings_context(batch.context, here);
@@ -222,9 +226,6 @@ SettingsFound search_settings(const SettingsSearch& search) {
         }
         return best_found(found);
     }
-    std::atomic<int> done{0};
-    InOrder in_order =
-        units_progress(search.reporter, "[settings] " + std::string(search.label), done, units, search.progress_seconds);
     parallel_for_in_order(
         units, search.threads,
         [&](int unit, int) {
