@@ -11,7 +11,6 @@
 #include "machine/step_table.h"
 #include "solve/crib_menu.h"
 #include "solve/crib_search.h"
-#include "solve/verdict.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
 #include "support/unit_dealers.h"
@@ -124,7 +123,7 @@ TEST(CribMenuTest, RightSettingsSurviveAndContradictionsRuleOut) {
 
 // The whole search from a 15-letter crib finds the key, the same on one thread, on two and
 // with its units run from their bytes alone. The motion and switch 1 are given so that the
-// search stays short.
+// search stays short; with no score good enough to stop early, every key is climbed.
 TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreadsAndAsUnits) {
     const std::vector<std::uint8_t> cipher = m2_letters();
     TrafficMessage known;
@@ -142,9 +141,9 @@ TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreadsAndAsUnits) {
         search.source = &english_tables().source;
         search.trigrams = &english_tables().trigrams;
         search.threads = threads;
-        search.good_enough = solved_score(english_tables().score_per_group, static_cast<int>(cipher.size()));
+        search.wide_beam = search.beam;  // one pass, all of whose keys are climbed
         const CribOutcome outcome = search_crib(search);
-        ASSERT_FALSE(outcome.keys.empty());
+        ASSERT_EQ(outcome.keys.size(), static_cast<std::size_t>(CRIB_CLIMBS));
         const FullKey& key = outcome.keys.front();
         EXPECT_EQ(key_arguments(key),
                   "--sixes PSKMDG --twenties ZTJQWLBYNCAUIXHFOVER --positions 4,17,9,22 --motion 213");
