@@ -57,7 +57,7 @@ struct CribSearch {
     int beam = CRIB_BEAM;
     int wide_beam = CRIB_WIDE_BEAM;
     int climbs = CRIB_CLIMBS;
-    const UnitDealer* dealer = nullptr;  // where stages 1 and 2 run as units (null: on `threads` here)
+    const UnitDealer* dealer = nullptr;  // where the stages run as units (null: on `threads` here)
 };
 
 struct CribOutcome {
@@ -75,7 +75,7 @@ bool crib_search_applies(const Crib& crib, int letters);
 // with what it has, when `stop` is set.
 CribOutcome search_crib(const CribSearch& search);
 
-// The runner of a search's units of stages 1 and 2 in a process that did not deal them.
+// The runner of a search's units in a process that did not deal them.
 RunUnit crib_unit_runner(const std::string& context);
 
 }  // namespace purple
