@@ -18,6 +18,7 @@
 #include "solve/settings_search.h"
 #include "solve/solution.h"
 #include "solve/solution_json.h"
+#include "solve/source_check.h"
 #include "solve/verdict.h"
 
 namespace purple {
@@ -682,7 +683,10 @@ bool overwrites_input(const DayState& state, const Reporter& reporter) {
 // The output folder, the sample and its trigram statistics.
 bool prepare_day(DayState& state, const Reporter& reporter) {
     if (overwrites_input(state, reporter) || !make_output_folder(state.folder, reporter)) return false;
-    if (!read_attack_source(state.settings->source_path.c_str(), state.source, reporter)) return false;
+    const char* source_path = state.settings->source_path.c_str();
+    if (!read_attack_source(source_path, state.source, reporter, MAX_SOLVE_SOURCE_LETTERS) ||
+        !source_fit_for_solving(source_path, state.source, reporter))
+        return false;
     const std::string statistics = (fs::path(state.folder) / statistics_file_name(NgramForm::trigram)).string();
     if (!build_statistics(state.source, NgramForm::trigram, statistics.c_str(), state.trigrams, reporter)) return false;
     state.score_per_group = text_score_per_group(state.source, state.trigrams);

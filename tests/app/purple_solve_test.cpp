@@ -208,11 +208,16 @@ TEST(PurpleSolveTrafficTest, TakesTheNextMessageWhenTheDayDoesNotReadAndResumesT
     EXPECT_FALSE(std::filesystem::exists(checkpoint)) << "a day that ended leaves nothing to resume";
 }
 
-// Bad traffic files and cribs stop the run before any search, naming the line or the crib.
+// Bad traffic files and cribs stop the run before any search, naming the line or the crib; so
+// does a statistics source too small to weigh letter groups, once the day itself is sound.
 TEST(PurpleSolveTrafficTest, RefusesBadDaysAndCribsBeforeSearching) {
     ScratchFolder folder;
     std::filesystem::copy_file(fixture_path("solve/day/m1.txt"), folder / "m1.txt");
     write_file(folder / "english.txt", "the statistics are never read");
+    write_file(folder / "good.txt", "m1.txt 13,1,24,6 132\n");
+    const std::string too_few =
+        "The statistics source english.txt holds 25 letters: too few to weigh letter groups (purple-solve needs at "
+        "least 5000)\n";
     write_file(folder / "bad_place.txt", "m1.txt\nm2.txt 13,1,26,6\n");
     write_file(folder / "missing.txt", "# day\nm1.txt\nnone.txt\n");
     write_file(folder / "twice.txt", "m1.txt\n./m1.txt\n");
@@ -227,6 +232,8 @@ TEST(PurpleSolveTrafficTest, RefusesBadDaysAndCribsBeforeSearching) {
         {{"--traffic", "clash.txt"}, "Output file m1_solution.txt would overwrite input file m1_solution.txt\n"},
         {{"-i", "m1.txt", "--crib", "THEEND@146"}, "--crib: crib 'THEEND@146' runs past the end of m1.txt (150 letters)\n"},
         {{"-i", "m1.txt", "--crib", "THE END@1"}, "--crib: crib 'THE END@1': ' ' is not a letter\n"},
+        {{"--traffic", "good.txt"}, too_few},
+        {{"-i", "m1.txt", "--crib", "THEEND@1"}, too_few},
     };
     for (const auto& [arguments, expected] : cases) {
         std::vector<std::string> command = arguments;
