@@ -15,8 +15,8 @@ bool build_statistics(const SourceText& source, NgramForm form, const char* stat
     return true;
 }
 
-bool read_attack_source(const char* source_path, SourceText& source, const Reporter& reporter, int max_letters) {
-    switch (read_source_text(source_path, max_letters, source)) {
+bool read_attack_source(const char* source_path, SourceText& source, const Reporter& reporter) {
+    switch (read_source_text(source_path, MAX_SOURCE_LETTERS, source)) {
         case SourceRead::ok: return true;
         case SourceRead::no_memory: say(reporter, "Unable to allocate memory for plain text file.\n"); return false;
         case SourceRead::cannot_open: say(reporter, "Cannot open bigram source file\n"); return false;

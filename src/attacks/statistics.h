@@ -22,9 +22,7 @@ bool build_statistics_from_file(const char* source_path, NgramForm form, const c
 bool build_bigram_table(const char* source_path, NgramTable& table, const Reporter& reporter);
 bool build_trigram_table(const char* source_path, NgramTable& table, const Reporter& reporter);
 
-// Reads the sample (its first `max_letters` letters) for the attacks, reporting why when it
-// cannot be read.
-bool read_attack_source(const char* source_path, SourceText& source, const Reporter& reporter,
-                        int max_letters = MAX_SOURCE_LETTERS);
+// Reads the sample for the attacks, reporting why when it cannot be read.
+bool read_attack_source(const char* source_path, SourceText& source, const Reporter& reporter);
 
 }  // namespace purple

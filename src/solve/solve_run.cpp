@@ -285,7 +285,7 @@ bool start_solve(SolveState& state, const Reporter& reporter) {
     say(reporter, "purple-solve: cipher file %s, stats. file %s, output folder %s\n", settings.cipher_path.c_str(),
         settings.source_path.c_str(), state.paths.folder.empty() ? "." : state.paths.folder.c_str());
     if (!prepare_folder(state.paths, settings, reporter)) return false;
-    if (!read_attack_source(settings.source_path.c_str(), state.source, reporter, MAX_SOLVE_SOURCE_LETTERS) ||
+    if (!read_attack_source(settings.source_path.c_str(), state.source, reporter) ||
         !source_fit_for_solving(settings.source_path.c_str(), state.source, reporter))
         return false;
     // Read once; the sixes stage reports a file that cannot be read where the attack does.

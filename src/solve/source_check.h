@@ -11,10 +11,6 @@ namespace purple {
 // Fewest letters a statistics source must hold for purple-solve.
 constexpr int MIN_SOURCE_LETTERS = 5000;
 
-// Most letters of the source purple-solve reads: a larger sample weighs letter groups more
-// truly, and the climbs reach the key more often (purple-climb reads its first 50,000).
-constexpr int MAX_SOLVE_SOURCE_LETTERS = 10000000;
-
 // False, after one console line saying why, when the source holds fewer than
 // MIN_SOURCE_LETTERS letters.
 bool source_fit_for_solving(const char* source_path, const SourceText& source, const Reporter& reporter);

@@ -684,7 +684,7 @@ bool overwrites_input(const DayState& state, const Reporter& reporter) {
 bool prepare_day(DayState& state, const Reporter& reporter) {
     if (overwrites_input(state, reporter) || !make_output_folder(state.folder, reporter)) return false;
     const char* source_path = state.settings->source_path.c_str();
-    if (!read_attack_source(source_path, state.source, reporter, MAX_SOLVE_SOURCE_LETTERS) ||
+    if (!read_attack_source(source_path, state.source, reporter) ||
         !source_fit_for_solving(source_path, state.source, reporter))
         return false;
     const std::string statistics = (fs::path(state.folder) / statistics_file_name(NgramForm::trigram)).string();
