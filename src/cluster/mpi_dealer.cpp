@@ -109,7 +109,7 @@ void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::str
         }
         if (batch.tick && Clock::now() >= next_tick) {
             batch.tick(done.load());
-            next_tick += period;
+            next_tick = Clock::now() + period;
         }
     }
     for (std::thread& local : locals) local.join();
