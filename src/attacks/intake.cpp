@@ -119,10 +119,14 @@ bool sixes_intake(const char* cipher_path, const char* report_path, const char* 
     return write_sixes_report_head(ciphertext, cipher_path, report_path, source_path, reporter);
 }
 
-bool sixes_intake_of(const std::vector<std::uint8_t>& message, const char* cipher_path, const char* report_path,
-                     const char* source_path, Ciphertext& ciphertext, const Reporter& reporter) {
+void load_ciphertext(const std::vector<std::uint8_t>& message, Ciphertext& ciphertext) {
     ciphertext.n = static_cast<std::int32_t>(std::min<std::size_t>(message.size(), MAX_CIPHER_LETTERS));
     std::copy(message.begin(), message.begin() + ciphertext.n, ciphertext.letters);
+}
+
+bool sixes_intake_of(const std::vector<std::uint8_t>& message, const char* cipher_path, const char* report_path,
+                     const char* source_path, Ciphertext& ciphertext, const Reporter& reporter) {
+    load_ciphertext(message, ciphertext);
     return write_sixes_report_head(ciphertext, cipher_path, report_path, source_path, reporter);
 }
 

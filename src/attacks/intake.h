@@ -43,6 +43,9 @@ void sort_letter_counts(const LetterCounts& counts, char letters[ALPHABET_LETTER
 bool sixes_intake(const char* cipher_path, const char* report_path, const char* source_path, Ciphertext& ciphertext,
                   const Reporter& reporter);
 
+// The first MAX_CIPHER_LETTERS of letters already read (codes 'A'..'Z') as the ciphertext.
+void load_ciphertext(const std::vector<std::uint8_t>& message, Ciphertext& ciphertext);
+
 // The same for letters already read: the first MAX_CIPHER_LETTERS of `message` become the
 // ciphertext, and the report is written as sixes_intake writes it.
 bool sixes_intake_of(const std::vector<std::uint8_t>& message, const char* cipher_path, const char* report_path,

@@ -271,8 +271,7 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
     std::vector<SixLetters> seeds;
     for (const std::vector<std::uint8_t>* message : messages) {
         if (seeds.size() >= POOLED_MAX_SEEDS || (stop && stop->load())) break;
-        ciphertext->n = static_cast<std::int32_t>(std::min<std::size_t>(message->size(), MAX_CIPHER_LETTERS));
-        std::memcpy(ciphertext->letters, message->data(), static_cast<std::size_t>(ciphertext->n));
+        load_ciphertext(*message, *ciphertext);
         const std::vector<SixesCandidate> likely =
             likely_sixes_candidates(*pairs, *ciphertext, {}, TRIPLE_CLIMB_STARTS, threads);
         for (const SixesCandidate& own :

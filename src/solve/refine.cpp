@@ -139,8 +139,7 @@ bool read_refine_context(const std::string& context, RefineUnits& units) {
     if (!take_letters(context, at, letters, MAX_CIPHER_LETTERS) || !take_table(context, at, units.trigrams) ||
         units.trigrams.form != NgramForm::trigram || at != context.size())
         return false;
-    std::copy(letters.begin(), letters.end(), units.ciphertext->letters);
-    units.ciphertext->n = static_cast<std::int32_t>(letters.size());
+    load_ciphertext(letters, *units.ciphertext);
     return true;
 }
 
