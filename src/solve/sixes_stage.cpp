@@ -56,12 +56,13 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
                           reporter, stage.threads, &climbs);
     const std::vector<SixesCandidate> attack = pick_sixes_candidates(climbs, 1, stage.candidates);
     auto model = std::make_unique<PairModel>();
-    build_pair_model(*stage.source, *model);
+    const SourceText& model_source = stage.model_source ? *stage.model_source : *stage.source;
+    build_pair_model(model_source, *model);
     std::vector<SixesCandidate> likely = likely_sixes_candidates(
         *model, ciphertext, climbs, std::max(stage.candidates, TRIPLE_CLIMB_STARTS), stage.threads);
     TripleModel triples;
     const std::vector<SixesCandidate> sharper =
-        build_triple_model(*stage.source, triples)
+        build_triple_model(model_source, triples)
             ? climb_sixes_by_triples(triples, ciphertext, likely, stage.candidates, stage.threads)
             : std::vector<SixesCandidate>();
     likely.resize(std::min(likely.size(), static_cast<std::size_t>(stage.candidates)));

@@ -23,6 +23,7 @@ struct SixesStage {
     const char* cipher_path = nullptr;  // as given: the report head names it
     const char* source_path = nullptr;
     const SourceText* source = nullptr;  // the sample's letters, read once by the solve
+    const SourceText* model_source = nullptr;  // more of them for the letter models (null: `source`)
     const std::vector<std::uint8_t>* message = nullptr;  // the cipher file's letters; null: it cannot be read
     std::string report_path;
     std::string statistics_path;  // where the bigram statistics are written

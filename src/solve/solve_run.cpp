@@ -73,6 +73,7 @@ struct SolveState {
     SolvePaths paths;
     std::unique_ptr<Ciphertext> ciphertext = std::make_unique<Ciphertext>();
     SourceText source;                  // the statistics sample, read once
+    SourceText model_source;            // more of it for the sixes stage's letter models
     std::vector<std::uint8_t> message;  // every letter of the cipher file; the search takes the first 3000
     bool message_read = false;
     NgramTable trigrams;
@@ -288,6 +289,7 @@ bool start_solve(SolveState& state, const Reporter& reporter) {
     if (!read_attack_source(settings.source_path.c_str(), state.source, reporter) ||
         !source_fit_for_solving(settings.source_path.c_str(), state.source, reporter))
         return false;
+    read_model_source(settings.source_path.c_str(), state.source, state.model_source);
     // Read once; the sixes stage reports a file that cannot be read where the attack does.
     state.message_read = read_message_letters(settings.cipher_path.c_str(), state.message);
     return true;
@@ -301,6 +303,7 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
     sixes.cipher_path = settings.cipher_path.c_str();
     sixes.source_path = settings.source_path.c_str();
     sixes.source = &state.source;
+    sixes.model_source = &state.model_source;
     sixes.message = state.message_read ? &state.message : nullptr;
     sixes.report_path = state.paths.sixes_report;
     sixes.statistics_path = state.paths.bigram_stats;

@@ -11,4 +11,11 @@ bool source_fit_for_solving(const char* source_path, const SourceText& source, c
     return false;
 }
 
+void read_model_source(const char* source_path, const SourceText& source, SourceText& model_source) {
+    if (static_cast<int>(source.letters.size()) < MAX_SOURCE_LETTERS ||
+        read_source_text(source_path, MAX_MODEL_LETTERS, model_source) != SourceRead::ok ||
+        model_source.letters.size() < source.letters.size())
+        model_source = source;
+}
+
 }  // namespace purple

@@ -15,4 +15,8 @@ constexpr int MIN_SOURCE_LETTERS = 5000;
 // MIN_SOURCE_LETTERS letters.
 bool source_fit_for_solving(const char* source_path, const SourceText& source, const Reporter& reporter);
 
+// Up to MAX_MODEL_LETTERS letters of the source for the sixes stage's letter models: a copy of
+// `source` when that already holds all of them, or when the file cannot be read again.
+void read_model_source(const char* source_path, const SourceText& source, SourceText& model_source);
+
 }  // namespace purple

@@ -59,6 +59,7 @@ struct DayState {
     std::string folder;
     std::vector<DayMessage> messages;
     SourceText source;
+    SourceText model_source;  // more of the sample, for the letter models of the sixes and crib searches
     NgramTable trigrams;
     double score_per_group = -1;
     std::uint8_t plugboard[ALPHABET_LETTERS] = {};
@@ -231,7 +232,7 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
     search.crib = *crib;
     search.known = chosen->known;
     search.switch1_from = state.settings->switch1_from - 1;
-    search.source = &state.source;
+    search.source = &state.model_source;
     search.trigrams = &state.trigrams;
     search.threads = state.settings->threads;
     search.dealer = state.settings->dealer;
@@ -280,8 +281,8 @@ void pool_sixes(DayState& state, const std::vector<std::size_t>& order, const st
     }
     say(reporter, "\n== sixes letters from %zu messages together (%zu letters) ==\n", letters.size(), total);
     const int count = state.settings->candidates;
-    pool.found = pooled_sixes_candidates(state.source, letters, std::max(2, count - 1), state.settings->threads, &stop,
-                                         state.settings->dealer);
+    pool.found = pooled_sixes_candidates(state.model_source, letters, std::max(2, count - 1), state.settings->threads,
+                                         &stop, state.settings->dealer);
     for (std::size_t k = 0; k < pool.found.size() && static_cast<int>(k) < std::max(1, count - 1); ++k)
         say(reporter, "%.6s (log likelihood %.1f)\n", reinterpret_cast<const char*>(pool.found[k].sixes),
             pool.found[k].likelihood);
@@ -687,6 +688,7 @@ bool prepare_day(DayState& state, const Reporter& reporter) {
     if (!read_attack_source(source_path, state.source, reporter) ||
         !source_fit_for_solving(source_path, state.source, reporter))
         return false;
+    read_model_source(source_path, state.source, state.model_source);
     const std::string statistics = (fs::path(state.folder) / statistics_file_name(NgramForm::trigram)).string();
     if (!build_statistics(state.source, NgramForm::trigram, statistics.c_str(), state.trigrams, reporter)) return false;
     state.score_per_group = text_score_per_group(state.source, state.trigrams);

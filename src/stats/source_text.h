@@ -8,6 +8,9 @@
 namespace purple {
 
 constexpr int MAX_SOURCE_LETTERS = 50000;
+// The letter models that judge guesses of the sixes letters are probabilities, which a longer
+// sample only sharpens; they read this much of it.
+constexpr int MAX_MODEL_LETTERS = 4000000;
 
 // Uppercase letter codes 'A'..'Z' in file order.
 struct SourceText {
