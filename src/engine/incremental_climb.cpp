@@ -284,4 +284,15 @@ std::int32_t climb_to_top(IncrementalClimb& climb, std::uint8_t* alphabet, int f
     }
 }
 
+std::int32_t climb_to_top_above(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place,
+                                const std::int32_t floors[2]) {
+    std::int32_t score = incremental_climb_pass(climb, alphabet, first_place);
+    for (int pass = 1;; ++pass) {
+        if (pass <= 2 && score < floors[pass - 1]) return score;
+        const std::int32_t next = incremental_climb_pass(climb, alphabet, first_place);
+        if (next <= score) return score;
+        score = next;
+    }
+}
+
 }  // namespace purple

@@ -57,4 +57,10 @@ void incremental_arrangement(const IncrementalClimb& climb, std::uint8_t* alphab
 // Passes one after another until one no longer raises the score; returns the last score.
 std::int32_t climb_to_top(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place);
 
+// climb_to_top that gives up on a climb whose score after its first pass is below floors[0],
+// or after its second below floors[1]: such a climb seldom ends at the key, and the passes it
+// is spared are most of its cost. Returns the score where it stopped.
+std::int32_t climb_to_top_above(IncrementalClimb& climb, std::uint8_t* alphabet, int first_place,
+                                const std::int32_t floors[2]);
+
 }  // namespace purple

@@ -11,6 +11,7 @@
 
 #include "engine/fixed_sequence.h"
 #include "engine/incremental_climb.h"
+#include "engine/thread_pool.h"
 #include "solve/progress.h"
 #include "solve/motions.h"
 #include "solve/key_text.h"
@@ -79,16 +80,34 @@ std::unique_ptr<IncrementalClimb> take_climb(RestartUnits& units) {
     return climb;
 }
 
+// Where single climbs give up (climb_to_top_above): below the score that half of the climbs at
+// combinations drawn at random reach after their first pass, or 70 % after their second. At
+// 1,000 letters this spares about half of the work of a round for a tenth fewer climbs that
+// reach the key at its combination.
+constexpr int FLOOR_CLIMBS = 256;
+constexpr int FIRST_FLOOR_PERCENT = 50;
+constexpr int SECOND_FLOOR_PERCENT = 70;
+constexpr std::uint64_t FLOOR_SEED = 0x2f6b1d3a;
+
+struct ClimbFloors {
+    std::int32_t after[2] = {0, 0};  // 0: no climb gives up
+};
+
+ClimbFloors measure_climb_floors(RestartUnits& units, const RestartSearch& search);
+
 // A unit: one climb (a chain, when its limits allow one) at each of the 25 combinations with
-// switch 2 at `second`, in one sweep (round, motion, switch-1 position). Its result: "SCORE COMBINATION ALPHABET" of its best,
-// "none" when `stop` came first, "" for an input that does not read.
+// switch 2 at `second`, in one sweep (round, motion, switch-1 position); a single climb gives up
+// below its floors. Its result: "SCORE COMBINATION ALPHABET" of its best, "none" when `stop`
+// came first, "" for an input that does not read.
 std::string run_restart_unit(RestartUnits& units, const std::string& input, const std::atomic<bool>* stop) {
     std::istringstream words(input);
     int round = 0, motion = 0, switch1 = 0, second = 0;
     ChainLimits chain;
-    if (!(words >> round >> motion >> switch1 >> second >> chain.passes >> chain.stale) || round < 0 || motion < 0 ||
-        motion >= MOTION_COUNT || switch1 < 0 || switch1 >= SWITCH_POSITIONS || second < 0 ||
-        second >= SWITCH_POSITIONS || chain.passes < 0 || chain.stale < 0)
+    ClimbFloors floors;
+    if (!(words >> round >> motion >> switch1 >> second >> chain.passes >> chain.stale >> floors.after[0] >>
+          floors.after[1]) ||
+        round < 0 || motion < 0 || motion >= MOTION_COUNT || switch1 < 0 || switch1 >= SWITCH_POSITIONS ||
+        second < 0 || second >= SWITCH_POSITIONS || chain.passes < 0 || chain.stale < 0)
         return "";
     const SixesCandidate& candidate = units.shared.candidate;
     const FullKey start = key_from_sixes_letters(candidate.sixes, candidate.position);
@@ -110,7 +129,9 @@ std::string run_restart_unit(RestartUnits& units, const std::string& input, cons
              trial.combination);
         shuffle_twenties(trial.key.alphabet, seed);
         set_incremental_settings(*climb, settings);
-        trial.key.score = chain_climb(*climb, trial.key.alphabet, chain_seed_of(seed), chain);
+        trial.key.score = chain.passes > 0
+                              ? chain_climb(*climb, trial.key.alphabet, chain_seed_of(seed), chain)
+                              : climb_to_top_above(*climb, trial.key.alphabet, SIXES_LETTERS, floors.after);
         if (better(trial, best)) best = trial;
     }
     {
@@ -124,14 +145,15 @@ std::string run_restart_unit(RestartUnits& units, const std::string& input, cons
 
 // One sweep: a climb at each combination of switches 2 and 3, 25 combinations a unit.
 SweepBest sweep(const RestartSearch& search, const UnitDealer& dealer, const RunUnit& run, const std::string& context,
-                const FullKey& start, int round, int motion, int switch1) {
+                const ClimbFloors& floors, const FullKey& start, int round, int motion, int switch1) {
     UnitBatch batch;
     batch.kind = UnitKind::restart_sweep;
     batch.context = context;
     for (int second = 0; second < SWITCH_POSITIONS; ++second)
         batch.inputs.push_back(std::to_string(round) + " " + std::to_string(motion) + " " + std::to_string(switch1) +
                                " " + std::to_string(second) + " " + std::to_string(search.chain.passes) + " " +
-                               std::to_string(search.chain.stale));
+                               std::to_string(search.chain.stale) + " " + std::to_string(floors.after[0]) + " " +
+                               std::to_string(floors.after[1]));
     std::vector<std::string> results;
     dealer.deal(batch, run, results);
     SweepBest best;
@@ -154,6 +176,39 @@ SweepBest sweep(const RestartSearch& search, const UnitDealer& dealer, const Run
     return best;
 }
 
+ClimbFloors measure_climb_floors(RestartUnits& units, const RestartSearch& search) {
+    ClimbFloors floors;
+    if (search.chain.passes > 0 || !search.floors) return floors;
+    const int first = search.switch1_from - 1;
+    const FullKey start = key_from_sixes_letters(search.candidate.sixes, search.candidate.position);
+    std::vector<std::int32_t> after[2] = {std::vector<std::int32_t>(FLOOR_CLIMBS),
+                                          std::vector<std::int32_t>(FLOOR_CLIMBS)};
+    parallel_for(FLOOR_CLIMBS, search.threads, [&](int k, int) {
+        std::uint64_t state = FLOOR_SEED + static_cast<std::uint64_t>(k);
+        const std::uint64_t value = next_fixed_value(state);
+        FullKey trial = start;
+        MachineSettings& settings = trial.settings;
+        settings.motion = stage_motion(static_cast<int>(value % MOTION_COUNT));
+        settings.twenties_start[0] =
+            first + static_cast<int>((value >> 8) % static_cast<std::uint64_t>(SWITCH_POSITIONS - first));
+        settings.twenties_start[1] = static_cast<int>((value >> 16) % SWITCH_POSITIONS);
+        settings.twenties_start[2] = static_cast<int>((value >> 24) % SWITCH_POSITIONS);
+        shuffle_twenties(trial.alphabet, value);
+        std::unique_ptr<IncrementalClimb> climb = take_climb(units);
+        set_incremental_settings(*climb, settings);
+        for (std::vector<std::int32_t>& scores : after)
+            scores[static_cast<std::size_t>(k)] = incremental_climb_pass(*climb, trial.alphabet, SIXES_LETTERS);
+        std::lock_guard<std::mutex> lock(units.mutex);
+        units.free_climbs.push_back(std::move(climb));
+    });
+    const int percents[2] = {FIRST_FLOOR_PERCENT, SECOND_FLOOR_PERCENT};
+    for (int pass = 0; pass < 2; ++pass) {
+        std::sort(after[pass].begin(), after[pass].end());
+        floors.after[pass] = after[pass][static_cast<std::size_t>(FLOOR_CLIMBS * percents[pass] / 100)];
+    }
+    return floors;
+}
+
 }  // namespace
 
 void fit_restart_search(RestartSearch& search, int n, bool chains) {
@@ -169,6 +224,7 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
     const RunUnit run = [&units, &search](const std::string& input) { return run_restart_unit(units, input, search.stop); };
     const UnitDealer local = local_unit_dealer(search.threads);
     const UnitDealer& dealer = search.dealer ? *search.dealer : local;
+    const ClimbFloors floors = measure_climb_floors(units, search);
     const FullKey start = key_from_sixes_letters(search.candidate.sixes, search.candidate.position);
     FullKey best = start;
     best.score = score_key(best, ciphertext, *search.trigrams);
@@ -189,7 +245,7 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
                     continue;
                 }
                 if (stop_requested(search)) return best;
-                const SweepBest found = sweep(search, dealer, run, context, start, round, motion, switch1);
+                const SweepBest found = sweep(search, dealer, run, context, floors, start, round, motion, switch1);
                 if (found.combination >= 0 && found.key.score > best.score) best = found.key;
                 if (stop_requested(search)) return best;  // a sweep cut short does not count as done
                 ++done;

@@ -27,6 +27,7 @@ struct RestartSearch {
     int switch1_from = 1;             // first start position of twenties switch 1 (1-based)
     int rounds = 16;                  // climbs per combination and motion, at most
     ChainLimits chain;                // each climb continued as a chain (chain_climb.h); none by default
+    bool floors = true;               // single climbs give up below floors measured at the start
     int threads = 0;                  // 0: one per core
     const UnitDealer* dealer = nullptr;  // where the sweeps' units run (null: on `threads` here)
     std::int32_t good_enough = 0;     // a key scoring this ends the search

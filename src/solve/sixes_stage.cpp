@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "attacks/statistics.h"
+#include "solve/pooled_sixes.h"
 #include "solve/sixes_likelihood.h"
 #include "solve/sixes_triples.h"
 #include "stats/ngram.h"
@@ -31,6 +32,39 @@ std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClim
     for (const SixesCandidate& candidate : all) add_new_candidate(picked, candidate, count);
     return picked;
 }
+
+namespace {
+
+// The pooled search over the one message, seeded with the triples' and the pairs' results: on
+// short messages the triples' climbs from the pairs' results alone can miss letters that the
+// likelihood ranks first. Like the rest of the stage it runs to its end: a stop comes after it,
+// so that the candidates a checkpoint keeps are the ones an unbroken solve takes.
+std::vector<SixesCandidate> wide_sixes_search(const SixesStage& stage, const TripleModel& triples,
+                                              const Ciphertext& ciphertext, const std::vector<SixesCandidate>& sharper,
+                                              const std::vector<SixesCandidate>& likely) {
+    const std::vector<std::uint8_t> letters(ciphertext.letters, ciphertext.letters + ciphertext.n);
+    std::vector<SixLetters> seeds;
+    for (const std::vector<SixesCandidate>* list : {&sharper, &likely})
+        for (const SixesCandidate& candidate : *list) {
+            SixLetters seed;
+            std::copy(candidate.sixes, candidate.sixes + SIXES_LETTERS, seed.begin());
+            if (std::find(seeds.begin(), seeds.end(), seed) == seeds.end()) seeds.push_back(seed);
+        }
+    const std::vector<PooledSixes> found = climb_pooled_sixes(triples, {&letters}, seeds, POOLED_RANDOM_STARTS,
+                                                              stage.candidates, stage.threads, nullptr, 0,
+                                                              stage.dealer);
+    std::vector<SixesCandidate> wide;
+    for (const PooledSixes& result : found) {
+        SixesCandidate candidate;
+        std::copy(result.sixes, result.sixes + SIXES_LETTERS, candidate.sixes);
+        candidate.position = result.positions.at(0);
+        candidate.by_likelihood = true;
+        wide.push_back(candidate);
+    }
+    return wide;
+}
+
+}  // namespace
 
 bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
                      const Reporter& reporter) {
@@ -65,8 +99,11 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
         build_triple_model(model_source, triples)
             ? climb_sixes_by_triples(triples, ciphertext, likely, stage.candidates, stage.threads)
             : std::vector<SixesCandidate>();
+    const std::vector<SixesCandidate> wide = ciphertext.n < WIDE_SIXES_LETTERS && !triples.weight.empty()
+                                                 ? wide_sixes_search(stage, triples, ciphertext, sharper, likely)
+                                                 : std::vector<SixesCandidate>();
     likely.resize(std::min(likely.size(), static_cast<std::size_t>(stage.candidates)));
-    candidates = take_sixes_candidates_in_turn({sharper, likely, attack}, stage.candidates);
+    candidates = take_sixes_candidates_in_turn({wide.empty() ? sharper : wide, likely, attack}, stage.candidates);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "attacks/intake.h"
 #include "attacks/sixes_attack.h"
 #include "engine/reporter.h"
+#include "engine/unit_dealer.h"
 #include "solve/candidate.h"
 #include "stats/source_text.h"
 
@@ -29,12 +30,17 @@ struct SixesStage {
     std::string statistics_path;  // where the bigram statistics are written
     int threads = 0;              // 0: one per core
     int candidates = 3;
+    const UnitDealer* dealer = nullptr;  // where the wide search's units run (null: here)
 };
 
+// Below this many letters the triples' climbs are followed by a wider search of the six letters
+// (the day's pooled search, over this one message): random starts and annealing as well.
+constexpr int WIDE_SIXES_LETTERS = 400;
+
 // Runs the sixes attack over positions 1-25 with purple-climb's console lines and report,
-// reading the ciphertext on the way, then the likelihood search from its climbs. The
-// candidates alternate between the two, the likelihood search's first: it finds the right
-// letters far more often. False (after a console line) when the statistics file cannot
+// reading the ciphertext on the way, then the likelihood search from its climbs (and on a
+// message shorter than WIDE_SIXES_LETTERS the wide search from its results). The candidates
+// alternate between them, the likelihood's first: it finds the right letters far more often. False (after a console line) when the statistics file cannot
 // be written or a file cannot be opened.
 bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
                      const Reporter& reporter);

@@ -309,6 +309,7 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
     sixes.statistics_path = state.paths.bigram_stats;
     sixes.threads = settings.threads;
     sixes.candidates = settings.candidates;
+    sixes.dealer = settings.dealer;
     if (!run_sixes_stage(sixes, *state.ciphertext, candidates, reporter)) return false;
     if (state.ciphertext->n == 0 || candidates.empty()) {
         say(reporter, "The cipher file holds no letters\n");

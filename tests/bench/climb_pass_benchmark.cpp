@@ -10,6 +10,7 @@
 #include "attacks/sixes_attack.h"
 #include "attacks/twenties_attack.h"
 #include "solve/plugboard.h"
+#include "solve/restarts.h"
 
 using namespace purple;
 
@@ -143,6 +144,30 @@ BENCHMARK(BM_TwentiesPassPlain)->Arg(300)->Arg(3000)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_TwentiesPassFast)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlugboardAnnealPlain)->Arg(150)->Arg(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlugboardAnnealFast)->Arg(150)->Arg(600)->Unit(benchmark::kMillisecond);
+// One round of the restart search's single climbs (switch 1 at 25: 3,750 climbs) on 1,000 letters
+// under a sixes candidate that is not the key's, so that no climb ends the round: every climb
+// to its top (arg 0), or giving up below the floors (arg 1).
+void BM_RestartRound(benchmark::State& state) {
+    const PassInputs& inputs = pass_inputs();
+    const std::vector<std::uint8_t> cipher = english_ciphertext(inputs.english, 1000);
+    auto ciphertext = std::make_unique<Ciphertext>();
+    ciphertext->n = static_cast<std::int32_t>(cipher.size());
+    std::memcpy(ciphertext->letters, cipher.data(), cipher.size());
+    RestartSearch search;
+    search.ciphertext = ciphertext.get();
+    search.trigrams = &inputs.trigrams;
+    std::memcpy(search.candidate.sixes, "QZXJKV", SIXES_LETTERS);
+    search.candidate.position = 1;
+    search.switch1_from = SWITCH_POSITIONS;
+    search.rounds = 1;
+    search.threads = 1;
+    search.good_enough = INT32_MAX;
+    search.floors = state.range(0) != 0;
+    const Reporter quiet = quiet_reporter();
+    for (auto _ : state) benchmark::DoNotOptimize(run_restart_search(search, quiet).score);
+}
+
+BENCHMARK(BM_RestartRound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepTable)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

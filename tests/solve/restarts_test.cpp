@@ -12,6 +12,7 @@
 #include "support/cipher_file.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
+#include "support/unit_dealers.h"
 
 using namespace purple;
 
@@ -67,6 +68,14 @@ TEST_F(RestartSearchTest, FindsTheKeyTheSameWayOnAnyNumberOfThreads) {
     const FullKey again = run_restart_search(search(1), quiet_reporter());
     EXPECT_EQ(twenties_of(again), twenties_of(found));
     EXPECT_EQ(again.score, found.score);
+
+    // As units of work, each read from its bytes alone (the climbs' floors among them).
+    RestartSearch as_units = search(1);
+    const UnitDealer elsewhere = elsewhere_dealer();
+    as_units.dealer = &elsewhere;
+    const FullKey dealt = run_restart_search(as_units, quiet_reporter());
+    EXPECT_EQ(twenties_of(dealt), twenties_of(found));
+    EXPECT_EQ(dealt.score, found.score);
 }
 
 TEST_F(RestartSearchTest, StopsWhenAskedWithTheSixesLettersAsGiven) {
