@@ -50,9 +50,9 @@ std::vector<SixesCandidate> wide_sixes_search(const SixesStage& stage, const Tri
             std::copy(candidate.sixes, candidate.sixes + SIXES_LETTERS, seed.begin());
             if (std::find(seeds.begin(), seeds.end(), seed) == seeds.end()) seeds.push_back(seed);
         }
-    const std::vector<PooledSixes> found = climb_pooled_sixes(triples, {&letters}, seeds, POOLED_RANDOM_STARTS,
-                                                              stage.candidates, stage.threads, nullptr, 0,
-                                                              stage.dealer);
+    const std::vector<PooledSixes> found = repeat_pooled_sixes(triples, {&letters}, seeds, stage.candidates,
+                                                               stage.wide_attempts, false, stage.threads, nullptr,
+                                                               stage.dealer);
     std::vector<SixesCandidate> wide;
     for (const PooledSixes& result : found) {
         SixesCandidate candidate;
@@ -99,11 +99,11 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
         build_triple_model(model_source, triples)
             ? climb_sixes_by_triples(triples, ciphertext, likely, stage.candidates, stage.threads)
             : std::vector<SixesCandidate>();
-    const std::vector<SixesCandidate> wide = ciphertext.n < WIDE_SIXES_LETTERS && !triples.weight.empty()
+    const std::vector<SixesCandidate> wide = ciphertext.n < stage.wide_below && !triples.weight.empty()
                                                  ? wide_sixes_search(stage, triples, ciphertext, sharper, likely)
                                                  : std::vector<SixesCandidate>();
     likely.resize(std::min(likely.size(), static_cast<std::size_t>(stage.candidates)));
-    candidates = take_sixes_candidates_in_turn({wide.empty() ? sharper : wide, likely, attack}, stage.candidates);
+    candidates = take_sixes_candidates_in_turn({wide, sharper, likely, attack}, stage.candidates);
     return true;
 }
 

@@ -20,6 +20,10 @@ namespace purple {
 std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClimbs>& climbs, int first_position,
                                                   int count);
 
+// Below this many letters the triples' climbs are followed by a wider search of the six letters
+// (the day's pooled search, over this one message): random starts and annealing as well.
+constexpr int WIDE_SIXES_LETTERS = 600;
+
 struct SixesStage {
     const char* cipher_path = nullptr;  // as given: the report head names it
     const char* source_path = nullptr;
@@ -31,16 +35,14 @@ struct SixesStage {
     int threads = 0;              // 0: one per core
     int candidates = 3;
     const UnitDealer* dealer = nullptr;  // where the wide search's units run (null: here)
+    int wide_below = WIDE_SIXES_LETTERS;   // messages shorter than this get the wide search
+    int wide_attempts = 1;                 // searches of it, each from the best so far and new guesses
 };
-
-// Below this many letters the triples' climbs are followed by a wider search of the six letters
-// (the day's pooled search, over this one message): random starts and annealing as well.
-constexpr int WIDE_SIXES_LETTERS = 400;
 
 // Runs the sixes attack over positions 1-25 with purple-climb's console lines and report,
 // reading the ciphertext on the way, then the likelihood search from its climbs (and on a
 // message shorter than WIDE_SIXES_LETTERS the wide search from its results). The candidates
-// alternate between them, the likelihood's first: it finds the right letters far more often. False (after a console line) when the statistics file cannot
+// alternate between them: the wide search's, the triples', the pairs' and the attack's. False (after a console line) when the statistics file cannot
 // be written or a file cannot be opened.
 bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
                      const Reporter& reporter);
