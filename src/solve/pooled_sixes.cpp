@@ -259,28 +259,6 @@ std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
     return best_distinct(climbed, count);
 }
 
-std::vector<PooledSixes> repeat_pooled_sixes(const TripleModel& model,
-                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
-                                             const std::vector<SixLetters>& seeds, int count, int attempts,
-                                             bool until_clear, int threads, const std::atomic<bool>* stop,
-                                             const UnitDealer* dealer) {
-    std::vector<PooledSixes> found =
-        climb_pooled_sixes(model, messages, seeds, POOLED_RANDOM_STARTS, count, threads, stop, 0, dealer);
-    for (int attempt = 1; attempt < attempts && !(until_clear && pooled_sixes_clear(found)); ++attempt) {
-        std::vector<SixLetters> best;
-        for (const PooledSixes& result : found) {
-            SixLetters letters;
-            std::copy(result.sixes, result.sixes + SIXES_LETTERS, letters.begin());
-            best.push_back(letters);
-        }
-        const std::vector<PooledSixes> more =
-            climb_pooled_sixes(model, messages, best, POOLED_RANDOM_STARTS, count, threads, stop, attempt, dealer);
-        found.insert(found.end(), more.begin(), more.end());
-        found = best_distinct(found, count);
-    }
-    return found;
-}
-
 std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,
                                                  int count, int threads, const std::atomic<bool>* stop,
@@ -306,7 +284,20 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
     // Right letters stand well clear of the next; while the best does not, the search goes
     // on from other random guesses (and the best so far), as the key's hill is easily missed.
     std::vector<PooledSixes> found =
-        repeat_pooled_sixes(triples, messages, seeds, std::max(count, 2), POOLED_ATTEMPTS, true, threads, stop, dealer);
+        climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, std::max(count, 2), threads, stop, 0,
+                           dealer);
+    for (int attempt = 1; attempt < POOLED_ATTEMPTS && !pooled_sixes_clear(found); ++attempt) {
+        std::vector<SixLetters> best;
+        for (const PooledSixes& result : found) {
+            SixLetters letters;
+            std::copy(result.sixes, result.sixes + SIXES_LETTERS, letters.begin());
+            best.push_back(letters);
+        }
+        const std::vector<PooledSixes> more = climb_pooled_sixes(triples, messages, best, POOLED_RANDOM_STARTS,
+                                                                 std::max(count, 2), threads, stop, attempt, dealer);
+        found.insert(found.end(), more.begin(), more.end());
+        found = best_distinct(found, std::max(count, 2));
+    }
     found.resize(std::min(found.size(), static_cast<std::size_t>(count)));
     return found;
 }

@@ -49,16 +49,6 @@ std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
                                             int threads = 0, const std::atomic<bool>* stop = nullptr,
                                             int attempt = 0, const UnitDealer* dealer = nullptr);
 
-// climb_pooled_sixes from `seeds`, then up to `attempts` - 1 searches more, each from the best
-// so far and other random guesses (with `until_clear` only while the best are not clear); the
-// best `count` distinct results of them all.
-std::vector<PooledSixes> repeat_pooled_sixes(const TripleModel& model,
-                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
-                                             const std::vector<SixLetters>& seeds, int count, int attempts,
-                                             bool until_clear, int threads = 0,
-                                             const std::atomic<bool>* stop = nullptr,
-                                             const UnitDealer* dealer = nullptr);
-
 constexpr int POOLED_SEEDS_PER_MESSAGE = 10;  // each message's own best guesses climbed again over all
 constexpr std::size_t POOLED_MAX_SEEDS = 60;   // ... from the first messages, at most
 constexpr int POOLED_RANDOM_STARTS = 64;

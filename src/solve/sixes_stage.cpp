@@ -50,9 +50,9 @@ std::vector<SixesCandidate> wide_sixes_search(const SixesStage& stage, const Tri
             std::copy(candidate.sixes, candidate.sixes + SIXES_LETTERS, seed.begin());
             if (std::find(seeds.begin(), seeds.end(), seed) == seeds.end()) seeds.push_back(seed);
         }
-    const std::vector<PooledSixes> found = repeat_pooled_sixes(triples, {&letters}, seeds, stage.candidates,
-                                                               stage.wide_attempts, false, stage.threads, nullptr,
-                                                               stage.dealer);
+    const std::vector<PooledSixes> found = climb_pooled_sixes(triples, {&letters}, seeds, POOLED_RANDOM_STARTS,
+                                                              stage.candidates, stage.threads, nullptr, 0,
+                                                              stage.dealer);
     std::vector<SixesCandidate> wide;
     for (const PooledSixes& result : found) {
         SixesCandidate candidate;

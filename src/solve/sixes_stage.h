@@ -36,7 +36,6 @@ struct SixesStage {
     int candidates = 3;
     const UnitDealer* dealer = nullptr;  // where the wide search's units run (null: here)
     int wide_below = WIDE_SIXES_LETTERS;   // messages shorter than this get the wide search
-    int wide_attempts = 1;                 // searches of it, each from the best so far and new guesses
 };
 
 // Runs the sixes attack over positions 1-25 with purple-climb's console lines and report,
