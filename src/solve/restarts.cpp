@@ -82,8 +82,8 @@ std::unique_ptr<IncrementalClimb> take_climb(RestartUnits& units) {
 
 // Where single climbs give up (climb_to_top_above): below the score that half of the climbs at
 // combinations drawn at random reach after their first pass, or 70 % after their second. At
-// 1,000 letters this spares about half of the work of a round for a tenth fewer climbs that
-// reach the key at its combination.
+// 1,000 letters this spares about half of the work of a round, for about a seventh fewer climbs
+// that reach the key at its combination.
 constexpr int FLOOR_CLIMBS = 256;
 constexpr int FIRST_FLOOR_PERCENT = 50;
 constexpr int SECOND_FLOOR_PERCENT = 70;

@@ -28,21 +28,21 @@ struct SixesStage {
     const char* cipher_path = nullptr;  // as given: the report head names it
     const char* source_path = nullptr;
     const SourceText* source = nullptr;  // the sample's letters, read once by the solve
-    const SourceText* model_source = nullptr;  // more of them for the letter models (null: `source`)
+    const SourceText* model_source = nullptr;  // more of them, for the letter models (null: `source`)
     const std::vector<std::uint8_t>* message = nullptr;  // the cipher file's letters; null: it cannot be read
     std::string report_path;
     std::string statistics_path;  // where the bigram statistics are written
     int threads = 0;              // 0: one per core
     int candidates = 3;
     const UnitDealer* dealer = nullptr;  // where the wide search's units run (null: here)
-    int wide_below = WIDE_SIXES_LETTERS;   // messages shorter than this get the wide search
+    int wide_below = WIDE_SIXES_LETTERS;  // messages shorter than this get the wide search
 };
 
 // Runs the sixes attack over positions 1-25 with purple-climb's console lines and report,
 // reading the ciphertext on the way, then the likelihood search from its climbs (and on a
 // message shorter than WIDE_SIXES_LETTERS the wide search from its results). The candidates
-// alternate between them: the wide search's, the triples', the pairs' and the attack's. False (after a console line) when the statistics file cannot
-// be written or a file cannot be opened.
+// alternate between them: the wide search's, the triples', the pairs' and the attack's. False
+// (after a console line) when the statistics file cannot be written or a file cannot be opened.
 bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
                      const Reporter& reporter);
 
