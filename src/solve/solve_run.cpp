@@ -319,6 +319,11 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
     if (state.message.size() > static_cast<std::size_t>(searched.n))
         say(reporter, "\nThe message has %zu letters: the search uses the first %d, the solution deciphers them all.\n",
             state.message.size(), static_cast<int>(searched.n));
+    if (searched.n < sixes.wide_below)
+        say(reporter,
+            "\n%d letters, under %d: the six letters were also searched from random guesses, as the triples' climbs "
+            "from the pairs' results alone can miss them\n",
+            static_cast<int>(searched.n), sixes.wide_below);
     say(reporter, "\n%s\n\n", candidates_line(candidates).c_str());
     return true;
 }

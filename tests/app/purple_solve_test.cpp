@@ -256,6 +256,7 @@ TEST(PurpleSolveTest, SolvesTheShortExample) {
     for (const char* stage : {"== sixes stage ==",
                               "candidates:  1. VCXMTP at sixes position 18 (likelihood)  "
                               "2. VCQMTP at sixes position 18 (bigram score 2837)",
+                              "504 letters, under 600: the six letters were also searched from random guesses",
                               "504 letters, 400 or more: the restart search comes first",
                               "== restart search, candidate: VCXMTP at sixes position 18 =="})
         EXPECT_NE(run.output.find(stage), std::string::npos) << stage;
