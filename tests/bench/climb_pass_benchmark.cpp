@@ -1,4 +1,5 @@
-// One climb pass of each form, plain and fast, on English ciphertexts of 300 and 3000 letters.
+// One climb pass of each form, plain and fast, on English ciphertexts of 300 and 3000 letters;
+// the plugboard's annealing, the step table, and a round of the restart search's climbs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -144,6 +145,7 @@ BENCHMARK(BM_TwentiesPassPlain)->Arg(300)->Arg(3000)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_TwentiesPassFast)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlugboardAnnealPlain)->Arg(150)->Arg(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlugboardAnnealFast)->Arg(150)->Arg(600)->Unit(benchmark::kMillisecond);
+
 // One round of the restart search's single climbs (switch 1 at 25: 3,750 climbs) on 1,000 letters
 // under a sixes candidate that is not the key's, so that no climb ends the round: every climb
 // to its top (arg 0), or giving up below the floors (arg 1).
@@ -168,6 +170,7 @@ void BM_RestartRound(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RestartRound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_StepTable)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
