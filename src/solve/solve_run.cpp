@@ -289,7 +289,6 @@ bool start_solve(SolveState& state, const Reporter& reporter) {
     if (!read_attack_source(settings.source_path.c_str(), state.source, reporter) ||
         !source_fit_for_solving(settings.source_path.c_str(), state.source, reporter))
         return false;
-    read_model_source(settings.source_path.c_str(), state.source, state.model_source);
     // Read once; the sixes stage reports a file that cannot be read where the attack does.
     state.message_read = read_message_letters(settings.cipher_path.c_str(), state.message);
     return true;
@@ -303,6 +302,9 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
     sixes.cipher_path = settings.cipher_path.c_str();
     sixes.source_path = settings.source_path.c_str();
     sixes.source = &state.source;
+    // Read here, not at the start: a solve given its candidates (a resumed one, a day's message)
+    // has no sixes stage.
+    read_model_source(settings.source_path.c_str(), state.source, state.model_source);
     sixes.model_source = &state.model_source;
     sixes.message = state.message_read ? &state.message : nullptr;
     sixes.report_path = state.paths.sixes_report;
