@@ -86,6 +86,11 @@ struct SolveState {
     const Reporter* reporter = nullptr;
 };
 
+// The share of the searched letters that are the given sixes letters (the verdict's bar rises with it).
+double sixes_share_of(const SolveState& state, const std::uint8_t* sixes) {
+    return sixes_letter_share(sixes, state.ciphertext->letters, state.ciphertext->n);
+}
+
 constexpr double CHECKPOINT_SECONDS = 5;  // between two checkpoint writes while a stage runs
 
 // Writes the checkpoint, at once or when the last write is CHECKPOINT_SECONDS old. A checkpoint
@@ -148,7 +153,9 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     for (int m = 0; m < MOTION_COUNT; ++m) stage.report_paths[m] = twenties_report_path(state.paths, index, m);
     // A record that reads far beyond chance ends the stage; too short a message has no such bar.
     const int n = state.ciphertext->n;
-    if (!settings.exhaustive && verdict_possible(n)) stage.good_enough = solved_score(state.score_per_group, n);
+    const double sixes_share = sixes_share_of(state, candidate.sixes);
+    if (!settings.exhaustive && verdict_possible(n, sixes_share))
+        stage.good_enough = solved_score(state.score_per_group, n, sixes_share);
     const bool resumed =
         state.resume && state.resume->candidate == index && state.resume->step == CandidateStep::twenties;
     if (resumed) stage.resume = state.resume->motions;
@@ -170,7 +177,7 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
             "motions stop here (--exhaustive sweeps them all)\n",
             motion_digits(stage_motion(reached)).c_str(), static_cast<long>(outcomes[reached].best.score),
             outcomes[reached].combinations, stage_combinations(settings.switch1_from),
-            static_cast<long>(chance_score(state.score_per_group, n)));
+            static_cast<long>(chance_score(state.score_per_group, n, sixes_share)));
 
     say(reporter, "\n== refinement ==\n");
     std::vector<FullKey> keys;
@@ -212,7 +219,8 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     search.switch1_from = settings.switch1_from;
     search.threads = settings.threads;
     search.dealer = settings.dealer;
-    search.good_enough = search_goal(state.score_per_group, state.ciphertext->n);
+    search.good_enough =
+        search_goal(state.score_per_group, state.ciphertext->n, sixes_share_of(state, candidate.sixes));
     fit_restart_search(search, state.ciphertext->n, chains);
     if (settings.restart_rounds > 0) search.rounds = settings.restart_rounds;
     if (chains)
@@ -355,7 +363,8 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
                 solve_candidate(state, candidates[k], k, stop, reporter);
             else
                 search_with_restarts(state, candidates[k], k, steps[s], stop, reporter);
-            if (state.best.score >= search_goal(state.score_per_group, n)) return;
+            if (state.best.score >= search_goal(state.score_per_group, n, sixes_share_of(state, state.best.alphabet)))
+                return;
         }
     }
 }
@@ -396,10 +405,11 @@ int finish_solve(const SolveState& state, const SolveStop& halt, const Reporter&
     solution.source_path = settings.source_path;
     solution.key = state.best;
     solution.expected_score = expected_text_score(state.score_per_group, n);
-    solution.status = ending_status(halt, judge_score(state.best.score, n, state.score_per_group));
+    const double sixes_share = sixes_share_of(state, state.best.alphabet);
+    solution.status = ending_status(halt, judge_score(state.best.score, n, state.score_per_group, sixes_share));
     if (halt.out_of_time.load())
         say(reporter, "\nThe time limit ran out: the best key so far is judged as it stands.\n");
-    solution.min_verdict_letters = min_verdict_letters();
+    solution.min_verdict_letters = min_verdict_letters(sixes_share);
     solution.plaintext = decipher_letters(state.best, state.message);
     solution.searched_letters = n;
     say(reporter, "\nkey: %s\nscore: %ld (real text of this length: about %ld)\nstatus: %s\nplaintext: %s\n",

@@ -240,12 +240,17 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
     search.reporter = &reporter;
     search.progress_seconds = state.settings->progress_seconds;
     const int n = static_cast<int>(chosen->searched.size());
-    search.good_enough = solved_score(state.score_per_group, n);
+    // The key's sixes letters are not known before the search: it stops at the bar for any, and
+    // the key it ends with is judged with its own below.
+    search.good_enough = solved_score(state.score_per_group, n, 0);
     const CribOutcome outcome = search_crib(search);
     // Stopped: the best key so far, if any, and no solve alone after it.
     if (stopped(stop) && outcome.keys.empty()) return true;
-    if (!stopped(stop) && (outcome.keys.empty() || judge_score(outcome.keys.front().score, n, state.score_per_group) !=
-                                                       SolveStatus::solved)) {
+    if (!stopped(stop) &&
+        (outcome.keys.empty() ||
+         judge_score(outcome.keys.front().score, n, state.score_per_group,
+                     sixes_letter_share(outcome.keys.front().alphabet, chosen->searched.data(), n)) !=
+             SolveStatus::solved)) {
         const std::string best =
             outcome.keys.empty() ? "" : " (best score " + std::to_string(outcome.keys.front().score) + ")";
         say(reporter, "no key from the crib reads as text%s\n", best.c_str());
@@ -420,7 +425,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
         climb.trigrams = &state.trigrams;
         climb.dealer = state.settings->dealer;
         climb.restarts = PLUGBOARD_RESTARTS;
-        climb.good_enough = search_goal(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS));
+        climb.good_enough = search_goal(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS), 0);
         climb.threads = state.settings->threads;
         climb.stop = &stop;
         climb.reporter = &reporter;
@@ -497,7 +502,7 @@ bool climb_day_plugboard(DayState& state, int round, const std::atomic<bool>& st
     climb.trigrams = &state.trigrams;
     climb.dealer = state.settings->dealer;
     climb.restarts = PLUGBOARD_LATER_RESTARTS;
-    climb.good_enough = search_goal(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS));
+    climb.good_enough = search_goal(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS), 0);
     climb.seed = static_cast<std::uint64_t>(round) + 1;
     climb.threads = state.settings->threads;
     climb.stop = &stop;
@@ -534,27 +539,30 @@ void solve_rounds(DayState& state, const std::atomic<bool>& stop, const Reporter
 struct DayScore {
     double share = 0;
     int letters = 0;
+    double sixes_share = 0;  // of the day's letters that are the plugboard's sixes letters
 };
 
 DayScore day_score(const DayState& state, const std::uint8_t plugboard[ALPHABET_LETTERS],
                    const std::vector<DayMessageState>& settings) {
-    double score = 0, expected = 0;
+    double score = 0, expected = 0, sixes_letters = 0;
     DayScore day;
     for (std::size_t k = 0; k < state.messages.size(); ++k) {
         const DayMessage& message = state.messages[k];
         const int n = static_cast<int>(message.searched.size());
         if (settings[k].has_settings) score += score_under(state, message, key_under(plugboard, settings[k].settings));
         expected += expected_text_score(state.score_per_group, n);
+        sixes_letters += n * sixes_letter_share(plugboard, message.searched.data(), n);
         day.letters += n;
     }
     day.share = score / std::max(1.0, expected);
+    day.sixes_share = sixes_letters / std::max(1, day.letters);
     return day;
 }
 
 // The day reads once its letters together clear the bar a single message of as many letters
 // must clear.
 bool day_reads(const DayScore& day) {
-    return verdict_possible(day.letters) && day.share >= required_share(day.letters);
+    return verdict_possible(day.letters, day.sixes_share) && day.share >= required_share(day.letters, day.sixes_share);
 }
 
 // Keeps the day as it stands when it scores above the best attempt so far, else takes that
@@ -583,13 +591,13 @@ bool next_attempt(DayState& state, const Reporter& reporter) {
     const std::vector<std::size_t> order = alone_order(state);
     const std::size_t next = static_cast<std::size_t>(state.attempt) + 1;
     const bool more = state.alone && !day_reads(day) && next < order.size() &&
-                      verdict_possible(static_cast<int>(state.messages[order[next]].searched.size()));
+                      verdict_possible(static_cast<int>(state.messages[order[next]].searched.size()), 0);
     if (!more) return false;
     ++state.attempt;
     say(reporter,
         "\n== the day does not read as text (%.2f of real text over its %d letters, %.2f needed): "
         "attempt %d ==\n",
-        day.share, day.letters, required_share(day.letters), state.attempt + 1);
+        day.share, day.letters, required_share(day.letters, day.sixes_share), state.attempt + 1);
     for (int k = 0; k < ALPHABET_LETTERS; ++k) state.plugboard[k] = static_cast<std::uint8_t>('A' + k);
     for (DayMessage& message : state.messages)
         if (!message.given) message.has_settings = false;
@@ -609,10 +617,11 @@ Solution solution_of(const DayState& state, const DayMessage& message) {
     // A key whose plaintext contradicts a crib is not the key, whatever it scores.
     const bool cribs_hold = holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(solution.plaintext.data()),
                                         static_cast<int>(solution.plaintext.size()));
-    solution.min_verdict_letters = min_verdict_letters();
+    const double sixes_share = sixes_letter_share(solution.key.alphabet, message.searched.data(), n);
+    solution.min_verdict_letters = min_verdict_letters(sixes_share);
     solution.status = ending_status(*state.halt, !message.has_settings || !cribs_hold
                                                      ? SolveStatus::not_solved
-                                                     : judge_score(solution.key.score, n, state.score_per_group));
+                                                     : judge_score(solution.key.score, n, state.score_per_group, sixes_share));
     solution.searched_letters = n;
     return solution;
 }

@@ -5,38 +5,59 @@
 
 namespace purple {
 
-double required_share(int n) {
+namespace {
+
+// What the searches reach under a wrong key, as a share of real text.
+double chance_share(int n, double sixes_share) {
+    return CHANCE_SHARE + CHANCE_LETTERS / n + SIXES_SHARE_WEIGHT * std::max(0.0, sixes_share - SIXES_SHARE_FREE);
+}
+
+}  // namespace
+
+double sixes_letter_share(const std::uint8_t sixes[SIXES_LETTERS], const std::uint8_t* letters, int n) {
+    if (n <= 0) return 0;
+    bool in_sixes[256] = {};
+    for (int k = 0; k < SIXES_LETTERS; ++k) in_sixes[sixes[k]] = true;
+    int count = 0;
+    for (int t = 0; t < n; ++t) count += in_sixes[letters[t]];
+    return static_cast<double>(count) / n;
+}
+
+double required_share(int n, double sixes_share) {
     if (n <= 0) return 2 * MAX_REQUIRED_SHARE;
-    return std::max(READABLE_SHARE, CHANCE_SHARE + CHANCE_LETTERS / n + CHANCE_MARGIN);
+    return std::max(READABLE_SHARE, chance_share(n, sixes_share) + CHANCE_MARGIN);
 }
 
-bool verdict_possible(int n) {
-    return n > 0 && required_share(n) <= MAX_REQUIRED_SHARE;
+bool verdict_possible(int n, double sixes_share) {
+    return n > 0 && required_share(n, sixes_share) <= MAX_REQUIRED_SHARE;
 }
 
-int min_verdict_letters() {
+int min_verdict_letters(double sixes_share) {
+    // At a share of sixes letters this high no length is enough; the cap keeps the answer finite.
+    constexpr int MOST_LETTERS = 1000000;
     int n = 1;
-    while (!verdict_possible(n)) ++n;
+    while (n < MOST_LETTERS && !verdict_possible(n, sixes_share)) ++n;
     return n;
 }
 
-std::int32_t solved_score(double score_per_group, int n) {
-    const double share = verdict_possible(n) ? required_share(n) : 1.0;
+std::int32_t solved_score(double score_per_group, int n, double sixes_share) {
+    const double share = verdict_possible(n, sixes_share) ? required_share(n, sixes_share) : 1.0;
     return static_cast<std::int32_t>(std::ceil(share * expected_text_score(score_per_group, n)));
 }
 
-std::int32_t chance_score(double score_per_group, int n) {
+std::int32_t chance_score(double score_per_group, int n, double sixes_share) {
     if (n <= 0) return 0;
-    return static_cast<std::int32_t>(std::ceil((CHANCE_SHARE + CHANCE_LETTERS / n) * expected_text_score(score_per_group, n)));
+    return static_cast<std::int32_t>(std::ceil(chance_share(n, sixes_share) * expected_text_score(score_per_group, n)));
 }
 
-std::int32_t search_goal(double score_per_group, int n) {
-    return verdict_possible(n) ? solved_score(score_per_group, n) : readable_score(score_per_group, n);
+std::int32_t search_goal(double score_per_group, int n, double sixes_share) {
+    return verdict_possible(n, sixes_share) ? solved_score(score_per_group, n, sixes_share)
+                                            : readable_score(score_per_group, n);
 }
 
-SolveStatus judge_score(std::int32_t score, int n, double score_per_group) {
-    if (!verdict_possible(n)) return SolveStatus::too_short;
-    return score >= solved_score(score_per_group, n) ? SolveStatus::solved : SolveStatus::not_solved;
+SolveStatus judge_score(std::int32_t score, int n, double score_per_group, double sixes_share) {
+    if (!verdict_possible(n, sixes_share)) return SolveStatus::too_short;
+    return score >= solved_score(score_per_group, n, sixes_share) ? SolveStatus::solved : SolveStatus::not_solved;
 }
 
 }  // namespace purple

@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
         search.source = &source;
         search.trigrams = &trigrams;
         search.threads = 1;
-        search.good_enough = solved_score(per_group, static_cast<int>(cipher.size()));
+        search.good_enough = solved_score(per_group, static_cast<int>(cipher.size()), 0);
         if (std::getenv("CRIB_BEAM")) search.beam = std::atoi(std::getenv("CRIB_BEAM"));
         if (std::getenv("CRIB_WIDE_BEAM")) search.wide_beam = std::atoi(std::getenv("CRIB_WIDE_BEAM"));
         if (std::getenv("CRIB_CLIMBS")) search.climbs = std::atoi(std::getenv("CRIB_CLIMBS"));
@@ -207,9 +207,11 @@ int main(int argc, char** argv) {
         int right = 0;
         for (std::size_t k = 0; k < plain.size() && k < found_plain.size(); ++k) right += plain[k] == found_plain[k];
         const int n = static_cast<int>(cipher.size());
+        const double sixes_share = sixes_letter_share(best.alphabet, cipher.data(), n);
         std::printf("    search: %.2f s (%.2f s of processor time), best %d (bar %d), %d of %zu letters right, %s\n",
-                    search_seconds, cpu_seconds, best.score, solved_score(per_group, n), right, plain.size(),
-                    judge_score(best.score, n, per_group) == SolveStatus::solved ? "solved" : "not solved");
+                    search_seconds, cpu_seconds, best.score, solved_score(per_group, n, sixes_share), right,
+                    plain.size(),
+                    judge_score(best.score, n, per_group, sixes_share) == SolveStatus::solved ? "solved" : "not solved");
         std::fflush(stdout);
     }
     return 0;

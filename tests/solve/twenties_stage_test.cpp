@@ -41,7 +41,8 @@ StageRun run_stage(const Ciphertext& ciphertext, int threads, const ScratchFolde
     stage.switch1_from = 25;
     stage.threads = threads;
     stage.progress_seconds = 1000;
-    stage.good_enough = solved_score(english_tables().score_per_group, ciphertext.n);
+    stage.good_enough = solved_score(english_tables().score_per_group, ciphertext.n,
+                                     sixes_letter_share(stage.candidate.sixes, ciphertext.letters, ciphertext.n));
     for (int m = 0; m < MOTION_COUNT; ++m)
         stage.report_paths[m] = report_path(folder, threads, m);
     StageRun run;
