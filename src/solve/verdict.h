@@ -22,11 +22,11 @@ namespace purple {
 constexpr double CHANCE_SHARE = 0.25;
 constexpr double CHANCE_LETTERS = 50;
 // With the key's sixes letters right, each point of the share of cipher letters that are sixes
-// letters above SIXES_SHARE_FREE adds SIXES_SHARE_WEIGHT points to what the searches reach
-// under wrong twenties letters (measured on real messages of 150-300 letters; below that
-// share they reach what random letters do).
-constexpr double SIXES_SHARE_FREE = 0.25;
-constexpr double SIXES_SHARE_WEIGHT = 0.8;
+// letters above SIXES_SHARE_FREE adds about SIXES_SHARE_WEIGHT points to what the searches
+// reach under wrong twenties letters (measured on messages of 150 and 200 letters; below that
+// share they reach about what they reach on random letters).
+constexpr double SIXES_SHARE_FREE = 0.30;
+constexpr double SIXES_SHARE_WEIGHT = 1.0;
 // A key must score this much more than chance (as a share), and never less than READABLE_SHARE.
 constexpr double CHANCE_MARGIN = 0.12;
 // Above this share real text itself falls short too often (over 5 % of slices of varied

@@ -28,8 +28,9 @@ const VerdictCase CASES[] = {
     {150, 0.85, 0.23, SolveStatus::solved, "real text of 150 letters, median"},
     {150, 0.71, 0.23, SolveStatus::solved, "real text of 150 letters, lowest slices"},
     {150, 0.66, 0.23, SolveStatus::not_solved, "above the most random letters reach (0.63)"},
-    {150, 0.73, 0.27, SolveStatus::solved, "sixes letters a little more common than average: a little higher bar"},
-    {150, 0.71, 0.27, SolveStatus::not_solved, "enough for sixes letters of average frequency, not for these"},
+    {150, 0.71, 0.29, SolveStatus::solved, "sixes letters a little more common than average: wrong keys reached 0.59"},
+    {150, 0.73, 0.32, SolveStatus::solved, "sixes letters more common still: a little higher bar"},
+    {150, 0.71, 0.32, SolveStatus::not_solved, "enough for sixes letters of average frequency, not for these"},
     {150, 0.79, 0.41, SolveStatus::too_short,
      "wrong twenties letters under right sixes letters this common reached 0.69-0.71"},
     {150, 0.90, 0.51, SolveStatus::too_short, "wrong twenties letters under such sixes letters reached 0.79"},
@@ -37,7 +38,7 @@ const VerdictCase CASES[] = {
     {200, 0.60, 0.23, SolveStatus::not_solved, "above what random letters reach (0.53)"},
     {200, 0.75, 0.49, SolveStatus::too_short, "wrong twenties letters under such sixes letters reached 0.71"},
     {300, 0.66, 0.23, SolveStatus::solved, "the floor holds from 200 letters on"},
-    {300, 0.71, 0.45, SolveStatus::solved, "well above the 0.58 such sixes letters give a wrong key"},
+    {300, 0.71, 0.45, SolveStatus::solved, "well above the 0.57 such sixes letters give a wrong key"},
     {300, 0.67, 0.45, SolveStatus::not_solved, "too near what such sixes letters give a wrong key"},
     {1000, 0.65, 0.23, SolveStatus::solved, "long message: the floor"},
     {1000, 0.64, 0.23, SolveStatus::not_solved, "long message: below the floor"},
@@ -72,7 +73,7 @@ TEST(VerdictTest, RequiredShareFallsWithLengthToTheFlatShare) {
     }
     // Sixes letters of average frequency or rarer leave the bar where chance on random letters sets it.
     EXPECT_EQ(min_verdict_letters(0.0), 139);
-    EXPECT_EQ(min_verdict_letters(0.25), 139);
+    EXPECT_EQ(min_verdict_letters(0.30), 139);
     EXPECT_GT(min_verdict_letters(0.45), 139);
 }
 
