@@ -154,8 +154,8 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     // A record that reads far beyond chance ends the stage; too short a message has no such bar.
     const int n = state.ciphertext->n;
     const double sixes_share = sixes_share_of(state, candidate.sixes);
-    if (!settings.exhaustive && verdict_possible(n, sixes_share))
-        stage.good_enough = solved_score(state.score_per_group, n, sixes_share);
+    if (!settings.exhaustive && verdict_possible(n, 0))
+        stage.good_enough = search_goal(state.score_per_group, n, sixes_share);
     const bool resumed =
         state.resume && state.resume->candidate == index && state.resume->step == CandidateStep::twenties;
     if (resumed) stage.resume = state.resume->motions;

@@ -51,8 +51,12 @@ std::int32_t chance_score(double score_per_group, int n, double sixes_share) {
 }
 
 std::int32_t search_goal(double score_per_group, int n, double sixes_share) {
-    return verdict_possible(n, sixes_share) ? solved_score(score_per_group, n, sixes_share)
-                                            : readable_score(score_per_group, n);
+    if (verdict_possible(n, sixes_share)) return solved_score(score_per_group, n, sixes_share);
+    if (!verdict_possible(n, 0)) return readable_score(score_per_group, n);
+    // Long enough for a verdict on rarer sixes letters: wrong keys under these reach far, but the
+    // right one may still be found well above them.
+    const double share = std::min(1.0, required_share(n, sixes_share));
+    return static_cast<std::int32_t>(std::ceil(share * expected_text_score(score_per_group, n)));
 }
 
 SolveStatus judge_score(std::int32_t score, int n, double score_per_group, double sixes_share) {

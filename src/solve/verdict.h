@@ -54,8 +54,10 @@ std::int32_t solved_score(double score_per_group, int n, double sixes_share);
 // What the solve's searches reach on such a message under a wrong key (the measured mean).
 std::int32_t chance_score(double score_per_group, int n, double sixes_share);
 
-// The score at which the solve stops searching: solved_score, or for a message too short for a
-// verdict READABLE_SHARE of real text (a longer search would only fit chance better).
+// The score at which the solve stops searching: solved_score; for a message too short for a
+// verdict on any key READABLE_SHARE of real text (a longer search would only fit chance
+// better); for one too short only for a key with sixes letters this common, the share such a
+// key would need (up to real text's score), as the right key may still score that.
 std::int32_t search_goal(double score_per_group, int n, double sixes_share);
 
 // solved, not_solved or too_short for a finished solve's best score.

@@ -92,13 +92,19 @@ TEST(VerdictTest, ShareOfSixesLetters) {
 TEST(VerdictTest, SearchGoesOnUntilAKeyCanBeCalledSolved) {
     const double per_group = 5.0;
     for (const double sixes_share : {0.23, 0.5}) {
-        for (const int n : {5, 60, 90, 100, 150, 200, 1000}) {
+        for (const int n : {5, 60, 90, 100, 1000}) {
             if (verdict_possible(n, sixes_share))
                 EXPECT_EQ(search_goal(per_group, n, sixes_share), solved_score(per_group, n, sixes_share)) << n;
             else
                 EXPECT_EQ(search_goal(per_group, n, sixes_share), readable_score(per_group, n)) << n;
         }
     }
+    // Too short only for such common sixes letters: the search goes on for a key that scores what
+    // one would need, well above the 0.72 wrong keys reach under them, not for one that reads.
+    const std::int32_t real = expected_text_score(per_group, 150);
+    EXPECT_EQ(judge_score(search_goal(per_group, 150, 0.45), 150, per_group, 0.45), SolveStatus::too_short);
+    EXPECT_GE(search_goal(per_group, 150, 0.45), std::ceil(0.85 * real));
+    EXPECT_EQ(search_goal(per_group, 150, 0.9), real);
 }
 
 }  // namespace
