@@ -619,9 +619,10 @@ Solution solution_of(const DayState& state, const DayMessage& message) {
                                         static_cast<int>(solution.plaintext.size()));
     const double sixes_share = sixes_letter_share(solution.key.alphabet, message.searched.data(), n);
     solution.min_verdict_letters = min_verdict_letters(sixes_share);
-    solution.status = ending_status(*state.halt, !message.has_settings || !cribs_hold
-                                                     ? SolveStatus::not_solved
-                                                     : judge_score(solution.key.score, n, state.score_per_group, sixes_share));
+    const SolveStatus verdict = !message.has_settings || !cribs_hold
+                                    ? SolveStatus::not_solved
+                                    : judge_score(solution.key.score, n, state.score_per_group, sixes_share);
+    solution.status = ending_status(*state.halt, verdict);
     solution.searched_letters = n;
     return solution;
 }

@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
         std::printf("    search: %.2f s (%.2f s of processor time), best %d (bar %d), %d of %zu letters right, %s\n",
                     search_seconds, cpu_seconds, best.score, solved_score(per_group, n, sixes_share), right,
                     plain.size(),
-                    judge_score(best.score, n, per_group, sixes_share) == SolveStatus::solved ? "solved" : "not solved");
+                    judge_score(best.score, n, per_group, sixes_share) == SolveStatus::solved ? "solved"
+                                                                                              : "not solved");
         std::fflush(stdout);
     }
     return 0;
