@@ -33,10 +33,10 @@ bool verdict_possible(int n, double sixes_share) {
 }
 
 int min_verdict_letters(double sixes_share) {
-    // At a share of sixes letters this high no length is enough; the cap keeps the answer finite.
-    constexpr int MOST_LETTERS = 1000000;
+    // A few letters may hold more of their sixes letters than longer English text can.
+    const double share = std::min(sixes_share, MOST_SIXES_SHARE);
     int n = 1;
-    while (n < MOST_LETTERS && !verdict_possible(n, sixes_share)) ++n;
+    while (!verdict_possible(n, share)) ++n;
     return n;
 }
 

@@ -27,6 +27,8 @@ constexpr double CHANCE_LETTERS = 50;
 // share they reach about what they reach on random letters).
 constexpr double SIXES_SHARE_FREE = 0.30;
 constexpr double SIXES_SHARE_WEIGHT = 1.0;
+// The share of English text that its six most common letters (E, T, A, O, I, N) make up.
+constexpr double MOST_SIXES_SHARE = 0.51;
 // A key must score this much more than chance (as a share), and never less than READABLE_SHARE.
 constexpr double CHANCE_MARGIN = 0.12;
 // Above this share real text itself falls short too often (over 5 % of slices of varied
@@ -44,7 +46,8 @@ double required_share(int n, double sixes_share);
 // True when a message of n letters is long enough to tell such a key from chance.
 bool verdict_possible(int n, double sixes_share);
 
-// The fewest letters verdict_possible accepts for such a key.
+// The fewest letters verdict_possible accepts for such a key, its share taken as at most
+// MOST_SIXES_SHARE (a short message's share says little of a longer one's).
 int min_verdict_letters(double sixes_share);
 
 // The least score such a key of an n-letter message needs to be called solved (for a message

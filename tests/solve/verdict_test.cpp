@@ -75,6 +75,9 @@ TEST(VerdictTest, RequiredShareFallsWithLengthToTheFlatShare) {
     EXPECT_EQ(min_verdict_letters(0.0), 139);
     EXPECT_EQ(min_verdict_letters(0.30), 139);
     EXPECT_GT(min_verdict_letters(0.45), 139);
+    // Five letters all of them sixes letters: the length stated is that of the most common six.
+    EXPECT_EQ(min_verdict_letters(1.0), min_verdict_letters(MOST_SIXES_SHARE));
+    EXPECT_LT(min_verdict_letters(1.0), 400);
 }
 
 TEST(VerdictTest, ShareOfSixesLetters) {
