@@ -1,5 +1,6 @@
-// When a solve may call its key found, by message length: never where chance reaches real
-// text's score, and only well clear of chance elsewhere, the same for any statistics source.
+// When a solve may call its key found, by message length and by how many of its letters are
+// the key's sixes letters: never where chance reaches real text's score, and only well clear
+// of chance elsewhere, the same for any statistics source.
 #include <gtest/gtest.h>
 
 #include <cmath>
