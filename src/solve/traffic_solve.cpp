@@ -240,17 +240,16 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
     search.reporter = &reporter;
     search.progress_seconds = state.settings->progress_seconds;
     const int n = static_cast<int>(chosen->searched.size());
-    // The key's sixes letters are not known before the search: it stops at the bar for any, and
-    // the key it ends with is judged with its own below.
     search.good_enough = solved_score(state.score_per_group, n, 0);
     const CribOutcome outcome = search_crib(search);
     // Stopped: the best key so far, if any, and no solve alone after it.
     if (stopped(stop) && outcome.keys.empty()) return true;
+    // The key is taken when it scores what a key with sixes letters of average frequency must: with
+    // more common ones its score alone may not tell it from chance, but it also holds the crib, which
+    // a solve alone could only contradict. Its status is judged with its own sixes letters at the end.
     if (!stopped(stop) &&
-        (outcome.keys.empty() ||
-         judge_score(outcome.keys.front().score, n, state.score_per_group,
-                     sixes_letter_share(outcome.keys.front().alphabet, chosen->searched.data(), n)) !=
-             SolveStatus::solved)) {
+        (outcome.keys.empty() || judge_score(outcome.keys.front().score, n, state.score_per_group, 0) !=
+                                     SolveStatus::solved)) {
         const std::string best =
             outcome.keys.empty() ? "" : " (best score " + std::to_string(outcome.keys.front().score) + ")";
         say(reporter, "no key from the crib reads as text%s\n", best.c_str());
