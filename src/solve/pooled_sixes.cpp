@@ -259,6 +259,12 @@ std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
     return best_distinct(climbed, count);
 }
 
+SixLetters six_letters_of(const std::uint8_t* sixes) {
+    SixLetters letters;
+    std::copy(sixes, sixes + SIXES_LETTERS, letters.begin());
+    return letters;
+}
+
 std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,
                                                  int count, int threads, const std::atomic<bool>* stop,
@@ -275,28 +281,21 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
         const std::vector<SixesCandidate> likely =
             likely_sixes_candidates(*pairs, *ciphertext, {}, TRIPLE_CLIMB_STARTS, threads);
         for (const SixesCandidate& own :
-             climb_sixes_by_triples(triples, *ciphertext, likely, POOLED_SEEDS_PER_MESSAGE, threads)) {
-            SixLetters seed;
-            std::copy(own.sixes, own.sixes + SIXES_LETTERS, seed.begin());
-            seeds.push_back(seed);
-        }
+             climb_sixes_by_triples(triples, *ciphertext, likely, POOLED_SEEDS_PER_MESSAGE, threads))
+            seeds.push_back(six_letters_of(own.sixes));
     }
     // Right letters stand well clear of the next; while the best does not, the search goes
     // on from other random guesses (and the best so far), as the key's hill is easily missed.
+    const int kept = std::max(count, 2);  // two at least, to tell whether the best stand clear
     std::vector<PooledSixes> found =
-        climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, std::max(count, 2), threads, stop, 0,
-                           dealer);
+        climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, kept, threads, stop, 0, dealer);
     for (int attempt = 1; attempt < POOLED_ATTEMPTS && !pooled_sixes_clear(found); ++attempt) {
         std::vector<SixLetters> best;
-        for (const PooledSixes& result : found) {
-            SixLetters letters;
-            std::copy(result.sixes, result.sixes + SIXES_LETTERS, letters.begin());
-            best.push_back(letters);
-        }
-        const std::vector<PooledSixes> more = climb_pooled_sixes(triples, messages, best, POOLED_RANDOM_STARTS,
-                                                                 std::max(count, 2), threads, stop, attempt, dealer);
+        for (const PooledSixes& result : found) best.push_back(six_letters_of(result.sixes));
+        const std::vector<PooledSixes> more =
+            climb_pooled_sixes(triples, messages, best, POOLED_RANDOM_STARTS, kept, threads, stop, attempt, dealer);
         found.insert(found.end(), more.begin(), more.end());
-        found = best_distinct(found, std::max(count, 2));
+        found = best_distinct(found, kept);
     }
     found.resize(std::min(found.size(), static_cast<std::size_t>(count)));
     return found;

@@ -37,6 +37,9 @@ double pooled_sixes_likelihood(const TripleModel& model, const std::vector<const
 
 using SixLetters = std::array<std::uint8_t, SIXES_LETTERS>;
 
+// The six letters (codes 'A'..'Z') at `sixes` as a seed.
+SixLetters six_letters_of(const std::uint8_t* sixes);
+
 // Climbs six letters and their order (exchanges within the six, replacements by other letters)
 // from each of `seeds` and from `random_starts` fixed random guesses, and returns the best
 // `count` results with distinct letter sets, best first. The same on any number of threads;

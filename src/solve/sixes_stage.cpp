@@ -46,8 +46,7 @@ std::vector<SixesCandidate> wide_sixes_search(const SixesStage& stage, const Tri
     std::vector<SixLetters> seeds;
     for (const std::vector<SixesCandidate>* list : {&sharper, &likely})
         for (const SixesCandidate& candidate : *list) {
-            SixLetters seed;
-            std::copy(candidate.sixes, candidate.sixes + SIXES_LETTERS, seed.begin());
+            const SixLetters seed = six_letters_of(candidate.sixes);
             if (std::find(seeds.begin(), seeds.end(), seed) == seeds.end()) seeds.push_back(seed);
         }
     const std::vector<PooledSixes> found = climb_pooled_sixes(triples, {&letters}, seeds, POOLED_RANDOM_STARTS,
