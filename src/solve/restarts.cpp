@@ -250,6 +250,7 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
                 if (stop_requested(search)) return best;  // a sweep cut short does not count as done
                 ++done;
                 if (search.sweep_done) search.sweep_done(done, best);
+                if (search.screen && found.combination >= 0 && search.screen(found.key)) return found.key;
                 if (best.score >= search.good_enough) return best;
                 const Clock::time_point now = Clock::now();
                 if (std::chrono::duration<double>(now - last_progress).count() >= search.progress_seconds) {

@@ -38,6 +38,9 @@ struct RestartSearch {
     FullKey resume_best;
     // Called after every whole sweep with the sweeps done and the best key so far.
     std::function<void(int sweeps, const FullKey& best)> sweep_done;
+    // When set, given the best key of every whole sweep: a key it accepts ends the search and is
+    // what the search returns, whatever scored higher before.
+    std::function<bool(const FullKey& key)> screen;
 };
 
 // Fits the search to a message of n letters: below CHAIN_MESSAGE_LETTERS, or at any length
@@ -47,7 +50,7 @@ void fit_restart_search(RestartSearch& search, int n, bool chains = false);
 
 // Runs the rounds in turn; within a round, switch-1 positions in increasing order and the six
 // motions for each. Ends after the sweep (one switch-1 position, one motion) in which a key
-// reaches `good_enough`, or when `stop` is set. Reports progress every
+// reaches `good_enough` or `screen` accepts one, or when `stop` is set. Reports progress every
 // `progress_seconds`. Returns the best key found, with its score; deterministic for any
 // number of threads.
 FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter);

@@ -1,6 +1,7 @@
 #include "solve/traffic_solve.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -12,9 +13,11 @@
 #include "solve/crib_search.h"
 #include "solve/day_checkpoint.h"
 #include "solve/key.h"
+#include "solve/key_screen.h"
 #include "solve/output_files.h"
 #include "solve/plugboard.h"
 #include "solve/pooled_sixes.h"
+#include "solve/restarts.h"
 #include "solve/settings_search.h"
 #include "solve/solution.h"
 #include "solve/solution_json.h"
@@ -31,6 +34,10 @@ constexpr int MAX_POOLED_CANDIDATES = 10;  // the best letters at this many posi
 // With clear pooled letters (pooled_sixes_clear) only the twenties search can fail, and the
 // restart search of the first message gets more rounds.
 constexpr int CLEAR_SIXES_RESTART_ROUNDS = 8;
+// The screened search of a message too short for a verdict (plugboard_screened): rounds of
+// chains for its sixes candidates together, and the messages that check each sweep's best key.
+constexpr int SCREENED_ROUNDS = 32;
+constexpr std::size_t SCREEN_MESSAGES = 2;
 
 // One message of the day and what the solve knows of it.
 struct DayMessage {
@@ -304,6 +311,16 @@ int pooled_place(const DayPool& pool, std::size_t index) {
     return -1;
 }
 
+// The sixes start positions (0-based) of message `index` in doubt under the pooled letters
+// `found`; none (all 25 are to be tried) when its letters were not pooled.
+std::vector<int> close_starts(const DayPool& pool, const PooledSixes& found, std::size_t index) {
+    const int place = pooled_place(pool, index);
+    std::vector<int> starts;
+    if (place < 0) return starts;
+    for (const int position : found.close_positions[static_cast<std::size_t>(place)]) starts.push_back(position - 1);
+    return starts;
+}
+
 // The sixes candidates of message `index` from the pooled letters: the best letters at each of
 // its positions in doubt (a message's sixes position can stay in doubt when the letters do
 // not), then the next best letters at their best, up to the candidates asked for (`most`).
@@ -411,6 +428,110 @@ bool plugboard_alone(DayState& state, const std::atomic<bool>& stop, const Repor
     return true;
 }
 
+std::string share_text(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", share);
+    return text;
+}
+
+// True when the first plugboard is to come from plugboard_screened: the day has other messages
+// to check keys on and its longest message is too short for a verdict of its own.
+bool screened_day(const DayState& state) {
+    const std::vector<std::size_t> order = alone_order(state);
+    return order.size() >= 2 && !verdict_possible(static_cast<int>(state.messages[order[0]].searched.size()), 0);
+}
+
+// The first plugboard of a screened day: chains at every combination of the longest message,
+// as its restart search runs them, for each of its pooled sixes candidates in turn (only those
+// of the best letters when they are clear), the rounds shared among them; the best key of each
+// sweep is checked on the next messages (key_screen.h) and taken once they read under it. With
+// none taken, the best-scoring key.
+bool plugboard_screened(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+    const std::vector<std::size_t> order = alone_order(state);
+    DayMessage& message = state.messages[order[0]];
+    if (!state.pool.done) pool_sixes(state, order, stop, reporter);
+    const DayPool& pool = state.pool;
+    std::vector<SixesCandidate> candidates = pooled_candidates(state, order[0], state.settings->candidates, reporter);
+    if (pool.clear)
+        std::erase_if(candidates, [&pool](const SixesCandidate& candidate) {
+            return std::memcmp(candidate.sixes, pool.found[0].sixes, SIXES_LETTERS) != 0;
+        });
+    if (candidates.empty()) return plugboard_alone(state, stop, reporter, MessageKey{});
+    KeyScreen screen;
+    screen.trigrams = &state.trigrams;
+    screen.score_per_group = state.score_per_group;
+    screen.threads = state.settings->threads;
+    screen.dealer = state.settings->dealer;
+    screen.stop = &stop;
+    std::string names;
+    for (std::size_t k = 1; k < order.size() && screen.messages.size() < SCREEN_MESSAGES; ++k) {
+        const DayMessage& other = state.messages[order[k]];
+        screen.messages.push_back({&other.searched, {}, other.known->cipher_path});
+        names += (names.empty() ? "" : " and ") + other.known->cipher_path;
+    }
+    const int n = static_cast<int>(message.searched.size());
+    const int rounds = std::max(1, SCREENED_ROUNDS / static_cast<int>(candidates.size()));
+    say(reporter, "\n== plugboard from %s, each key checked on %s ==\n", message.known->cipher_path.c_str(),
+        names.c_str());
+    say(reporter,
+        "%d letters, too short to tell a key from chance alone: chains at every combination, %d round%s for each "
+        "sixes candidate; the best key of each sweep is taken once the other messages' best settings under it read "
+        "%.2f of real text above what they reach under random twenties orders\n",
+        n, rounds, rounds == 1 ? "" : "s", SCREEN_EXCESS);
+    auto ciphertext = std::make_unique<Ciphertext>();
+    std::copy(message.searched.begin(), message.searched.end(), ciphertext->letters);
+    ciphertext->n = n;
+    FullKey best;
+    best.score = -1;
+    bool taken = false;
+    for (const SixesCandidate& candidate : candidates) {
+        if (stopped(stop)) break;
+        for (std::size_t k = 0; k < screen.messages.size(); ++k) {
+            const auto found = std::find_if(pool.found.begin(), pool.found.end(), [&candidate](const PooledSixes& f) {
+                return std::memcmp(f.sixes, candidate.sixes, SIXES_LETTERS) == 0;
+            });
+            screen.messages[k].sixes_starts =
+                found == pool.found.end() ? std::vector<int>{} : close_starts(pool, *found, order[k + 1]);
+        }
+        measure_screen_chance(screen, candidate.sixes);
+        std::string chance;
+        for (const ScreenMessage& other : screen.messages)
+            chance += (chance.empty() ? "" : ", ") + other.label + " " + share_text(other.chance_share);
+        say(reporter, "\n%.6s at sixes position %d: by chance the other messages read %s\n",
+            reinterpret_cast<const char*>(candidate.sixes), candidate.position, chance.c_str());
+        RestartSearch search;
+        search.ciphertext = ciphertext.get();
+        search.trigrams = &state.trigrams;
+        search.candidate = candidate;
+        search.switch1_from = state.settings->switch1_from;
+        search.threads = state.settings->threads;
+        search.dealer = state.settings->dealer;
+        search.good_enough = INT32_MAX;
+        search.stop = &stop;
+        search.progress_seconds = state.settings->progress_seconds;
+        fit_restart_search(search, n, true);
+        search.rounds = rounds;
+        search.screen = [&screen, &taken](const FullKey& key) { return taken = screen_plugboard(screen, key.alphabet); };
+        const FullKey key = run_restart_search(search, reporter);
+        if (taken || key.score > best.score) best = key;
+        if (taken) break;
+    }
+    std::memcpy(state.plugboard, best.alphabet, ALPHABET_LETTERS);
+    message.settings = best.settings;
+    message.has_settings = true;
+    if (taken) {
+        std::string reads;
+        for (const ScreenMessage& other : screen.messages)
+            reads += (reads.empty() ? "" : ", ") + other.label + " " + share_text(other.share);
+        say(reporter, "%s: %s (score %ld): the other messages read %s\n", message.known->cipher_path.c_str(),
+            key_arguments(best).c_str(), static_cast<long>(best.score), reads.c_str());
+    } else if (!stopped(stop)) {
+        say(reporter, "no key made the other messages read; the best-scoring one: %s (score %ld)\n",
+            key_arguments(best).c_str(), static_cast<long>(best.score));
+    }
+    return true;
+}
+
 // The first plugboard: from the messages whose settings are given, or else from a crib at a
 // known place, or else from the longest message solved alone.
 bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
@@ -437,6 +558,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     MessageKey from_crib;
     if (plugboard_from_crib(state, stop, reporter, from_crib)) return true;
     state.alone = true;
+    if (!from_crib.message && screened_day(state)) return plugboard_screened(state, stop, reporter);
     return plugboard_alone(state, stop, reporter, from_crib);
 }
 
@@ -445,13 +567,8 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
 // positions in doubt under them; else none (all 25 are tried).
 std::vector<int> pooled_sixes_starts(const DayState& state, std::size_t index) {
     const DayPool& pool = state.pool;
-    const int place = pooled_place(pool, index);
-    std::vector<int> starts;
-    if (!pool.clear || place < 0 || std::memcmp(pool.found[0].sixes, state.plugboard, SIXES_LETTERS) != 0)
-        return starts;
-    for (const int position : pool.found[0].close_positions[static_cast<std::size_t>(place)])
-        starts.push_back(position - 1);
-    return starts;
+    if (!pool.clear || std::memcmp(pool.found[0].sixes, state.plugboard, SIXES_LETTERS) != 0) return {};
+    return close_starts(pool, pool.found[0], index);
 }
 
 std::string settings_text(const MachineSettings& settings) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "solve/restarts.h"
 #include "solve/solution.h"
@@ -76,6 +77,24 @@ TEST_F(RestartSearchTest, FindsTheKeyTheSameWayOnAnyNumberOfThreads) {
     const FullKey dealt = run_restart_search(as_units, quiet_reporter());
     EXPECT_EQ(twenties_of(dealt), twenties_of(found));
     EXPECT_EQ(dealt.score, found.score);
+}
+
+// The screen sees the best key of every sweep in turn; the one it takes ends the search and is
+// what it returns, whatever scored best.
+TEST_F(RestartSearchTest, EndsWithTheKeyTheScreenTakes) {
+    RestartSearch screened = search(2);
+    screened.good_enough = INT32_MAX;
+    std::vector<FullKey> seen;
+    screened.screen = [&seen](const FullKey& key) {
+        seen.push_back(key);
+        return seen.size() == 2;
+    };
+    const FullKey key = run_restart_search(screened, quiet_reporter());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(motion_digits(seen[0].settings.motion), "123");
+    EXPECT_EQ(motion_digits(key.settings.motion), "132");
+    EXPECT_EQ(twenties_of(key), twenties_of(seen[1]));
+    EXPECT_EQ(key.score, seen[1].score);
 }
 
 TEST_F(RestartSearchTest, StopsWhenAskedWithTheSixesLettersAsGiven) {
