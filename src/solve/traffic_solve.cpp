@@ -435,10 +435,12 @@ std::string share_text(double share) {
 }
 
 // True when the first plugboard is to come from plugboard_screened: the day has other messages
-// to check keys on and its longest message is too short for a verdict of its own.
+// to check keys on and its longest message is one that gets chains when solved alone. There
+// a message's own score tells its key from chance late or not at all (under 139 letters never),
+// while the other messages tell it at once.
 bool screened_day(const DayState& state) {
     const std::vector<std::size_t> order = alone_order(state);
-    return order.size() >= 2 && !verdict_possible(static_cast<int>(state.messages[order[0]].searched.size()), 0);
+    return order.size() >= 2 && state.messages[order[0]].searched.size() < CHAIN_MESSAGE_LETTERS;
 }
 
 // The first plugboard of a screened day: chains at every combination of the longest message,
@@ -474,10 +476,11 @@ bool plugboard_screened(DayState& state, const std::atomic<bool>& stop, const Re
     say(reporter, "\n== plugboard from %s, each key checked on %s ==\n", message.known->cipher_path.c_str(),
         names.c_str());
     say(reporter,
-        "%d letters, too short to tell a key from chance alone: chains at every combination, %d round%s for each "
-        "sixes candidate; the best key of each sweep is taken once the other messages' best settings under it read "
-        "%.2f of real text above what they reach under random twenties orders\n",
-        n, rounds, rounds == 1 ? "" : "s", SCREEN_EXCESS);
+        "%d letters, under %d: chains at every combination, %d round%s for each sixes candidate; the best key of "
+        "each sweep is taken once the other messages' best settings under it read %.2f of real text above what "
+        "they reach under random twenties orders (a message this short tells its key by its own score late or "
+        "not at all)\n",
+        n, CHAIN_MESSAGE_LETTERS, rounds, rounds == 1 ? "" : "s", SCREEN_EXCESS);
     auto ciphertext = std::make_unique<Ciphertext>();
     std::copy(message.searched.begin(), message.searched.end(), ciphertext->letters);
     ciphertext->n = n;
@@ -743,6 +746,18 @@ Solution solution_of(const DayState& state, const DayMessage& message) {
     return solution;
 }
 
+// The verdict on the day's letters together, for a day of several messages: where each message
+// is too short for a verdict of its own, the plugboard that makes them all read is the
+// evidence. Empty for a day of one message.
+std::string day_verdict(const DayState& state) {
+    if (state.messages.size() < 2) return "";
+    const DayScore day = day_score(state, state.plugboard, settings_of(state));
+    const std::string letters = "its " + std::to_string(day.letters) + " letters together ";
+    if (!verdict_possible(day.letters, day.sixes_share)) return letters + "are too short to tell a key from chance";
+    return letters + (day_reads(day) ? "read" : "do not read") + " as text (" + share_text(day.share) +
+           " of real text, " + share_text(required_share(day.letters, day.sixes_share)) + " needed)";
+}
+
 // Every message's solution file and traffic_solution.txt. False when one cannot be written.
 bool write_day(const DayState& state, const Reporter& reporter) {
     const fs::path folder(state.folder);
@@ -772,8 +787,11 @@ bool write_day(const DayState& state, const Reporter& reporter) {
         say(reporter, "%s: %s\n  %s\n  %s\n", message.known->cipher_path.c_str(), key_arguments(solution.key).c_str(),
             status_text(solution.status, solution.min_verdict_letters).c_str(), first_line.c_str());
     }
+    const std::string verdict = day_verdict(state);
     summary = summary.insert(summary.find("\n\nmessage: "), "\nmessages: " + std::to_string(state.messages.size()) +
-                                                                 ", reading as text: " + std::to_string(solved));
+                                                                 ", reading as text: " + std::to_string(solved) +
+                                                                 (verdict.empty() ? "" : "\nday: " + verdict));
+    if (!verdict.empty()) say(reporter, "day: %s\n", verdict.c_str());
     const std::string path = (folder / "traffic_solution.txt").string();
     if (!write_text_file(path, summary)) {
         say(reporter, "Cannot write solution file %s\n", path.c_str());
