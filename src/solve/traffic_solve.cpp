@@ -34,8 +34,8 @@ constexpr int MAX_POOLED_CANDIDATES = 10;  // the best letters at this many posi
 // With clear pooled letters (pooled_sixes_clear) only the twenties search can fail, and the
 // restart search of the first message gets more rounds.
 constexpr int CLEAR_SIXES_RESTART_ROUNDS = 8;
-// The screened search of a message too short for a verdict (plugboard_screened): rounds of
-// chains for its sixes candidates together, and the messages that check each sweep's best key.
+// The checked search of a day of short messages (plugboard_screened): rounds of chains for the
+// longest message's sixes candidates together, and the messages that check each sweep's best key.
 constexpr int SCREENED_ROUNDS = 32;
 constexpr std::size_t SCREEN_MESSAGES = 2;
 
@@ -484,18 +484,18 @@ bool plugboard_screened(DayState& state, const std::atomic<bool>& stop, const Re
     auto ciphertext = std::make_unique<Ciphertext>();
     std::copy(message.searched.begin(), message.searched.end(), ciphertext->letters);
     ciphertext->n = n;
-    FullKey best;
-    best.score = -1;
+    // Stopped before any search: the first candidate's letters.
+    FullKey best = key_from_sixes_letters(candidates[0].sixes, candidates[0].position);
+    best.score = score_key(best, *ciphertext, state.trigrams);
     bool taken = false;
     for (const SixesCandidate& candidate : candidates) {
         if (stopped(stop)) break;
-        for (std::size_t k = 0; k < screen.messages.size(); ++k) {
-            const auto found = std::find_if(pool.found.begin(), pool.found.end(), [&candidate](const PooledSixes& f) {
-                return std::memcmp(f.sixes, candidate.sixes, SIXES_LETTERS) == 0;
-            });
+        const auto found = std::find_if(pool.found.begin(), pool.found.end(), [&candidate](const PooledSixes& f) {
+            return std::memcmp(f.sixes, candidate.sixes, SIXES_LETTERS) == 0;
+        });
+        for (std::size_t k = 0; k < screen.messages.size(); ++k)
             screen.messages[k].sixes_starts =
                 found == pool.found.end() ? std::vector<int>{} : close_starts(pool, *found, order[k + 1]);
-        }
         measure_screen_chance(screen, candidate.sixes);
         std::string chance;
         for (const ScreenMessage& other : screen.messages)

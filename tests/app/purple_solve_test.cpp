@@ -208,6 +208,34 @@ TEST(PurpleSolveTrafficTest, TakesTheNextMessageWhenTheDayDoesNotReadAndResumesT
     EXPECT_FALSE(std::filesystem::exists(checkpoint)) << "a day that ended leaves nothing to resume";
 }
 
+// A day of three 100-letter messages, nothing known: each is too short for a verdict of its own,
+// so the first message's keys are checked on the other two, and the first that makes them read
+// is the day's plugboard; the day's letters together give the verdict.
+TEST(PurpleSolveTrafficTest, SolvesADayOfShortMessagesByCheckingKeysOnTheOthers) {
+    ScratchFolder folder;
+    for (const char* name : {"day.txt", "m1.txt", "m2.txt", "m3.txt"})
+        std::filesystem::copy_file(fixture_path(std::string("solve/day_short/") + name), folder / name);
+    std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
+    const ProgramResult run =
+        run_solve({"--traffic", "day.txt", "-d", "sample_english.txt", "--switch1-from", "25", "-o", "out"}, folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("== plugboard from m1.txt, each key checked on m2.txt and m3.txt =="), std::string::npos)
+        << run.output;
+    const std::string day = read_file(folder / "out/traffic_solution.txt");
+    EXPECT_NE(day.find("plugboard: --sixes SEZAOJ --twenties KBHDCQGWURILTPMYXNVF\n"), std::string::npos) << day;
+    EXPECT_NE(day.find("\nday: its 300 letters together read as text ("), std::string::npos) << day;
+    const char* const settings[] = {"--positions 8,25,5,7 --motion 312", "--positions 22,23,5,11 --motion 213",
+                                    "--positions 1,7,25,16 --motion 312"};
+    for (int k = 0; k < 3; ++k) {
+        const std::string number = std::to_string(k + 1);
+        const std::string solution = read_file(folder / ("out/m" + number + "_solution.txt"));
+        EXPECT_EQ(line_value(solution, "key: "), std::string("--sixes SEZAOJ --twenties KBHDCQGWURILTPMYXNVF ") + settings[k]);
+        EXPECT_NE(solution.find("status: too short to tell a key from chance"), std::string::npos) << solution;
+        EXPECT_EQ(letters_of(plaintext_block(solution)),
+                  letters_of(read_file(fixture_path("solve/day_short/p" + number + ".txt"))));
+    }
+}
+
 // Bad traffic files and cribs stop the run before any search, naming the line or the crib; so
 // does a statistics source too small to weigh letter groups, once the day itself is sound.
 TEST(PurpleSolveTrafficTest, RefusesBadDaysAndCribsBeforeSearching) {
