@@ -1,12 +1,14 @@
-// The two searches of a day's traffic: one message's settings given the plugboard, and the
-// plugboard given every message's settings.
+// The searches of a day's traffic: one message's settings given the plugboard, the plugboard
+// given every message's settings, and a plugboard checked on other messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "attacks/intake.h"
+#include "solve/key_screen.h"
 #include "solve/plugboard.h"
 #include "solve/settings_search.h"
 #include "support/english_tables.h"
@@ -164,6 +166,46 @@ TEST(DaySearchUnitsTest, DealtUnitsGiveTheSameResults) {
         for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
         EXPECT_EQ(climb_plugboard(climb, alphabet), score);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(alphabet), 26), std::string(reinterpret_cast<const char*>(climbed), 26));
+    }
+}
+
+// A plugboard checked on other messages of its day: the day's own makes them read at their best
+// settings, its letters in other twenties orders leave them at chance.
+TEST(KeyScreenTest, TakesTheDaysPlugboardAndNotItsLettersInAnotherOrder) {
+    // Their first 100 letters: too few for a verdict of their own.
+    std::vector<std::uint8_t> m2 = message_letters("m2.txt"), m3 = message_letters("m3.txt");
+    m2.resize(100);
+    m3.resize(100);
+    const EnglishTables& english = english_tables();
+    KeyScreen screen;
+    screen.trigrams = &english.trigrams;
+    screen.score_per_group = english.score_per_group;
+    screen.threads = 2;
+    screen.messages.push_back({&m2, {3}, "m2.txt"});   // sixes switch at 4
+    screen.messages.push_back({&m3, {19}, "m3.txt"});  // and at 20
+    std::uint8_t plugboard[ALPHABET_LETTERS];
+    std::memcpy(plugboard, PLUGBOARD, ALPHABET_LETTERS);
+    measure_screen_chance(screen, plugboard);
+    for (const ScreenMessage& message : screen.messages) {
+        EXPECT_GT(message.chance_share, 0.2) << message.label;
+        EXPECT_LT(message.chance_share, 0.6) << message.label;
+    }
+
+    EXPECT_TRUE(screen_plugboard(screen, plugboard));
+    for (const ScreenMessage& message : screen.messages)
+        EXPECT_GT(message.share, message.chance_share + 0.25) << message.label;
+
+    // The same twenties letters in wrong orders, reversed and rotated by one place. The first
+    // message already falls short, so the second is not searched.
+    std::uint8_t reversed[ALPHABET_LETTERS], rotated[ALPHABET_LETTERS];
+    std::memcpy(reversed, plugboard, ALPHABET_LETTERS);
+    std::reverse(reversed + SIXES_LETTERS, reversed + ALPHABET_LETTERS);
+    std::memcpy(rotated, plugboard, ALPHABET_LETTERS);
+    std::rotate(rotated + SIXES_LETTERS, rotated + SIXES_LETTERS + 1, rotated + ALPHABET_LETTERS);
+    for (const std::uint8_t* wrong : {reversed, rotated}) {
+        EXPECT_FALSE(screen_plugboard(screen, wrong));
+        EXPECT_LT(screen.messages[0].share, screen.messages[0].chance_share + SCREEN_EXCESS);
+        EXPECT_EQ(screen.messages[1].share, 0);
     }
 }
 
