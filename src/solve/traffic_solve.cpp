@@ -36,7 +36,7 @@ constexpr int MAX_POOLED_CANDIDATES = 10;  // the best letters at this many posi
 constexpr int CLEAR_SIXES_RESTART_ROUNDS = 8;
 // The checked search of a day of short messages (plugboard_screened): rounds of chains for the
 // longest message's sixes candidates together, and the messages that check each sweep's best key.
-constexpr int SCREENED_ROUNDS = 32;
+constexpr int SCREENED_ROUNDS = 96;
 constexpr std::size_t SCREEN_MESSAGES = 2;
 
 // One message of the day and what the solve knows of it.
