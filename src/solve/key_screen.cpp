@@ -1,10 +1,10 @@
 #include "solve/key_screen.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "engine/fixed_sequence.h"
+#include "solve/key.h"
 #include "solve/settings_search.h"
 #include "solve/solution.h"
 
@@ -34,11 +34,9 @@ double best_settings_share(const KeyScreen& screen, const ScreenMessage& message
 }  // namespace
 
 void measure_screen_chance(KeyScreen& screen, const std::uint8_t sixes[SIXES_LETTERS]) {
-    std::uint8_t alphabet[ALPHABET_LETTERS];
-    std::memcpy(alphabet, sixes, SIXES_LETTERS);
-    int place = SIXES_LETTERS;
-    for (std::uint8_t letter = 'A'; letter <= 'Z'; ++letter)
-        if (!std::memchr(sixes, letter, SIXES_LETTERS)) alphabet[place++] = letter;
+    // The sixes letters, the others in alphabetical order, then shuffled.
+    FullKey shuffled = key_from_sixes_letters(sixes, 1);
+    std::uint8_t* alphabet = shuffled.alphabet;
     for (ScreenMessage& message : screen.messages) message.chance_share = 0;
     std::uint64_t value = CHANCE_SEED;
     for (int order = 0; order < SCREEN_NULL_ORDERS; ++order) {

@@ -434,6 +434,14 @@ std::string share_text(double share) {
     return text;
 }
 
+// "m2.txt 0.95, m3.txt 0.97": each checking message's share of real text named by `share`.
+std::string screen_shares(const KeyScreen& screen, double ScreenMessage::*share) {
+    std::string text;
+    for (const ScreenMessage& other : screen.messages)
+        text += (text.empty() ? "" : ", ") + other.label + " " + share_text(other.*share);
+    return text;
+}
+
 // True when the first plugboard is to come from plugboard_screened: the day has other messages
 // to check keys on and its longest message is one that gets chains when solved alone. There
 // a message's own score tells its key from chance late or not at all (under 139 letters never),
@@ -482,8 +490,7 @@ bool plugboard_screened(DayState& state, const std::atomic<bool>& stop, const Re
         "not at all)\n",
         n, CHAIN_MESSAGE_LETTERS, rounds, rounds == 1 ? "" : "s", SCREEN_EXCESS);
     auto ciphertext = std::make_unique<Ciphertext>();
-    std::copy(message.searched.begin(), message.searched.end(), ciphertext->letters);
-    ciphertext->n = n;
+    load_ciphertext(message.searched, *ciphertext);
     // Stopped before any search: the first candidate's letters.
     FullKey best = key_from_sixes_letters(candidates[0].sixes, candidates[0].position);
     best.score = score_key(best, *ciphertext, state.trigrams);
@@ -497,11 +504,9 @@ bool plugboard_screened(DayState& state, const std::atomic<bool>& stop, const Re
             screen.messages[k].sixes_starts =
                 found == pool.found.end() ? std::vector<int>{} : close_starts(pool, *found, order[k + 1]);
         measure_screen_chance(screen, candidate.sixes);
-        std::string chance;
-        for (const ScreenMessage& other : screen.messages)
-            chance += (chance.empty() ? "" : ", ") + other.label + " " + share_text(other.chance_share);
         say(reporter, "\n%.6s at sixes position %d: by chance the other messages read %s\n",
-            reinterpret_cast<const char*>(candidate.sixes), candidate.position, chance.c_str());
+            reinterpret_cast<const char*>(candidate.sixes), candidate.position,
+            screen_shares(screen, &ScreenMessage::chance_share).c_str());
         RestartSearch search;
         search.ciphertext = ciphertext.get();
         search.trigrams = &state.trigrams;
@@ -523,11 +528,9 @@ bool plugboard_screened(DayState& state, const std::atomic<bool>& stop, const Re
     message.settings = best.settings;
     message.has_settings = true;
     if (taken) {
-        std::string reads;
-        for (const ScreenMessage& other : screen.messages)
-            reads += (reads.empty() ? "" : ", ") + other.label + " " + share_text(other.share);
         say(reporter, "%s: %s (score %ld): the other messages read %s\n", message.known->cipher_path.c_str(),
-            key_arguments(best).c_str(), static_cast<long>(best.score), reads.c_str());
+            key_arguments(best).c_str(), static_cast<long>(best.score),
+            screen_shares(screen, &ScreenMessage::share).c_str());
     } else if (!stopped(stop)) {
         say(reporter, "no key made the other messages read; the best-scoring one: %s (score %ld)\n",
             key_arguments(best).c_str(), static_cast<long>(best.score));
