@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 
 #include "support/program_run.h"
@@ -45,6 +46,12 @@ std::vector<std::string> words_of(const std::string& text) {
 
 void copy_inputs(const ScratchFolder& folder, const std::filesystem::path& cipher) {
     std::filesystem::copy_file(cipher, folder / cipher.filename().string());
+    std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
+}
+
+// The traffic file and cipher files `names` of the fixture day `day`, and the statistics sample.
+void copy_day(const ScratchFolder& folder, const std::string& day, std::initializer_list<const char*> names) {
+    for (const char* name : names) std::filesystem::copy_file(fixture_path("solve/" + day + "/" + name), folder / name);
     std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
 }
 
@@ -98,9 +105,7 @@ TEST(PurpleSolveTest, DeciphersAWholeLongMessage) {
 // refused.
 TEST(PurpleSolveTrafficTest, SolvesASmallDayAndResumesIt) {
     ScratchFolder folder;
-    for (const char* name : {"day.txt", "m1.txt", "m2.txt", "m3.txt"})
-        std::filesystem::copy_file(fixture_path(std::string("solve/day/") + name), folder / name);
-    std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
+    copy_day(folder, "day", {"day.txt", "m1.txt", "m2.txt", "m3.txt"});
     const ProgramResult run = run_solve({"--traffic", "day.txt", "-d", "sample_english.txt", "-o", "out"}, folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_FALSE(std::filesystem::exists(folder / "out/purple-solve-day.checkpoint"));
@@ -179,9 +184,7 @@ TEST(PurpleSolveTrafficTest, SolvesFromACribAndResumesIt) {
 // the day is taken up there (the first attempt is not done again) and ends with the key.
 TEST(PurpleSolveTrafficTest, TakesTheNextMessageWhenTheDayDoesNotReadAndResumesThere) {
     ScratchFolder folder;
-    for (const char* name : {"day.txt", "m1.txt", "m2.txt"})
-        std::filesystem::copy_file(fixture_path(std::string("solve/day_attempts/") + name), folder / name);
-    std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
+    copy_day(folder, "day_attempts", {"day.txt", "m1.txt", "m2.txt"});
     RunningProgram running;
     start_program(running, purple_solve_program(),
                   {"--traffic", "day.txt", "-d", "sample_english.txt", "--switch1-from", "25", "--candidates", "1", "-o",
@@ -213,9 +216,7 @@ TEST(PurpleSolveTrafficTest, TakesTheNextMessageWhenTheDayDoesNotReadAndResumesT
 // is the day's plugboard; the day's letters together give the verdict.
 TEST(PurpleSolveTrafficTest, SolvesADayOfShortMessagesByCheckingKeysOnTheOthers) {
     ScratchFolder folder;
-    for (const char* name : {"day.txt", "m1.txt", "m2.txt", "m3.txt"})
-        std::filesystem::copy_file(fixture_path(std::string("solve/day_short/") + name), folder / name);
-    std::filesystem::copy_file(example_path("sample_english.txt"), folder / "sample_english.txt");
+    copy_day(folder, "day_short", {"day.txt", "m1.txt", "m2.txt", "m3.txt"});
     const ProgramResult run =
         run_solve({"--traffic", "day.txt", "-d", "sample_english.txt", "--switch1-from", "25", "-o", "out"}, folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
