@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -267,8 +269,10 @@ SixLetters six_letters_of(const std::uint8_t* sixes) {
 
 std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,
-                                                 int count, int threads, const std::atomic<bool>* stop,
-                                                 const UnitDealer* dealer) {
+                                                 const PooledSearch& search) {
+    const int threads = search.threads;
+    const std::atomic<bool>* stop = search.stop;
+    const UnitDealer* dealer = search.dealer;
     TripleModel triples;
     if (!build_triple_model(source, triples)) return {};
     auto pairs = std::make_unique<PairModel>();
@@ -286,18 +290,28 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
     }
     // Right letters stand well clear of the next; while the best does not, the search goes
     // on from other random guesses (and the best so far), as the key's hill is easily missed.
-    const int kept = std::max(count, 2);  // two at least, to tell whether the best stand clear
+    const int kept = std::max(search.count, 2);  // two at least, to tell whether the best stand clear
     std::vector<PooledSixes> found =
         climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, kept, threads, stop, 0, dealer);
-    for (int attempt = 1; attempt < POOLED_ATTEMPTS && !pooled_sixes_clear(found); ++attempt) {
+    auto last_report = std::chrono::steady_clock::now();
+    for (int attempt = 1; attempt < search.searches && !pooled_sixes_clear(found); ++attempt) {
         std::vector<SixLetters> best;
         for (const PooledSixes& result : found) best.push_back(six_letters_of(result.sixes));
         const std::vector<PooledSixes> more =
             climb_pooled_sixes(triples, messages, best, POOLED_RANDOM_STARTS, kept, threads, stop, attempt, dealer);
         found.insert(found.end(), more.begin(), more.end());
         found = best_distinct(found, kept);
+        const auto now = std::chrono::steady_clock::now();
+        if (search.reporter && found.size() >= 2 && now - last_report >= std::chrono::seconds(search.progress_seconds)) {
+            last_report = now;
+            char line[120];
+            std::snprintf(line, sizeof line, "[sixes] search %d of up to %d, best %.6s, %.1f above the next letters\n",
+                          attempt + 1, search.searches, reinterpret_cast<const char*>(found[0].sixes),
+                          found[0].likelihood - found[1].likelihood);
+            report_progress(*search.reporter, line);
+        }
     }
-    found.resize(std::min(found.size(), static_cast<std::size_t>(count)));
+    found.resize(std::min(found.size(), static_cast<std::size_t>(search.count)));
     return found;
 }
 

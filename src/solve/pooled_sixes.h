@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reporter.h"
 #include "engine/unit_dealer.h"
 
 #include "machine/machine.h"
@@ -59,20 +60,33 @@ constexpr int POOLED_MAX_LETTERS = 3000;       // the letters pooled, at most (w
 // Best letters this far (in log likelihood) above the next are clear: on test days right
 // letters stood 6 to 87 above the next, wrong ones at most 4.2.
 constexpr double POOLED_CLEAR_MARGIN = 8;
-constexpr int POOLED_ATTEMPTS = 3;  // searches, at most, while the best letters are not clear
+// Searches, at most, while the best letters are not clear. On test days of six 100-letter
+// messages a climb from a random guess ends at the key's letters about once in 1,000 to 3,000,
+// and a search (POOLED_RANDOM_STARTS climbs and eight annealing runs) costs about 4 s on two
+// cores.
+constexpr int POOLED_ATTEMPTS = 32;
 
 // True when the first of `found` stands POOLED_CLEAR_MARGIN above the second.
 bool pooled_sixes_clear(const std::vector<PooledSixes>& found);
 
-// The best `count` guesses for the messages (codes 'A'..'Z', at most 3000 letters each) from
-// the sample's statistics: each message's own likeliest six letters (sixes_likelihood.h,
+struct PooledSearch {
+    int count = 3;  // guesses wanted
+    int threads = 0;
+    const std::atomic<bool>* stop = nullptr;
+    const UnitDealer* dealer = nullptr;
+    int searches = POOLED_ATTEMPTS;      // at most, while the best are not clear
+    const Reporter* reporter = nullptr;  // a progress line after a search, every progress_seconds
+    int progress_seconds = 10;
+};
+
+// The best `search.count` guesses for the messages (codes 'A'..'Z', at most 3000 letters each)
+// from the sample's statistics: each message's own likeliest six letters (sixes_likelihood.h,
 // sixes_triples.h) and fixed random guesses, climbed over all the messages; while the best
-// are not clear, up to POOLED_ATTEMPTS searches from other guesses. Stops as
+// are not clear, further searches from other guesses and the best so far. Stops as
 // climb_pooled_sixes does.
 std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,
-                                                 int count, int threads = 0, const std::atomic<bool>* stop = nullptr,
-                                                 const UnitDealer* dealer = nullptr);
+                                                 const PooledSearch& search);
 
 // The runner of the pooled search's units in another process (unit_runners.h); an empty
 // function when the context does not read.

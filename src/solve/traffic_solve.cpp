@@ -292,8 +292,14 @@ void pool_sixes(DayState& state, const std::vector<std::size_t>& order, const st
     }
     say(reporter, "\n== sixes letters from %zu messages together (%zu letters) ==\n", letters.size(), total);
     const int count = state.settings->candidates;
-    pool.found = pooled_sixes_candidates(state.model_source, letters, std::max(2, count - 1), state.settings->threads,
-                                         &stop, state.settings->dealer);
+    PooledSearch search;
+    search.count = std::max(2, count - 1);
+    search.threads = state.settings->threads;
+    search.stop = &stop;
+    search.dealer = state.settings->dealer;
+    search.reporter = &reporter;
+    search.progress_seconds = state.settings->progress_seconds;
+    pool.found = pooled_sixes_candidates(state.model_source, letters, search);
     for (std::size_t k = 0; k < pool.found.size() && static_cast<int>(k) < std::max(1, count - 1); ++k)
         say(reporter, "%.6s (log likelihood %.1f)\n", reinterpret_cast<const char*>(pool.found[k].sixes),
             pool.found[k].likelihood);

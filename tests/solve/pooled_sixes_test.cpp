@@ -11,14 +11,15 @@
 #include "support/english_tables.h"
 #include "support/unit_dealers.h"
 #include "support/program_run.h"
+#include "support/text_reporter.h"
 
 using namespace purple;
 
 namespace {
 
-std::vector<std::uint8_t> day_message(int k) {
+std::vector<std::uint8_t> day_message(int k, const std::string& day = "day") {
     std::vector<std::uint8_t> letters;
-    EXPECT_TRUE(read_message_letters(fixture_path("solve/day/m" + std::to_string(k) + ".txt").c_str(), letters));
+    EXPECT_TRUE(read_message_letters(fixture_path("solve/" + day + "/m" + std::to_string(k) + ".txt").c_str(), letters));
     return letters;
 }
 
@@ -47,7 +48,10 @@ TEST(PooledSixesTest, FindsLettersThatNoMessageShowsAlone) {
         EXPECT_GT(found[0].likelihood, pooled_sixes_likelihood(triples, alone, codes("PSKMDG"))) << k;
     }
 
-    const std::vector<PooledSixes> found = pooled_sixes_candidates(english_tables().source, day, 3, 2);
+    PooledSearch search;
+    search.threads = 2;
+    search.searches = 3;  // the key's letters stand 4.4 above the next: in doubt, the search would go on
+    const std::vector<PooledSixes> found = pooled_sixes_candidates(english_tables().source, day, search);
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(letters_of(found[0].sixes), "PSKMDG");
     EXPECT_EQ(found[0].positions, positions);
@@ -55,6 +59,32 @@ TEST(PooledSixesTest, FindsLettersThatNoMessageShowsAlone) {
     EXPECT_DOUBLE_EQ(found[0].likelihood, pooled_sixes_likelihood(triples, day, codes("PSKMDG"), &key_positions));
     EXPECT_EQ(key_positions, positions);
     EXPECT_GT(found[0].likelihood, found[1].likelihood);
+}
+
+// Six 100-letter messages under HWPTFD: its letters score 14.6 above any others found, but
+// the first three searches miss them (a climb from a random guess seldom ends there). The
+// search goes on while the best letters are in doubt, saying so, and ends once they stand clear.
+TEST(PooledSixesTest, SearchesAgainWhileTheBestLettersAreInDoubt) {
+    std::vector<std::vector<std::uint8_t>> letters;
+    for (int k = 1; k <= 6; ++k) letters.push_back(day_message(k, "day_doubt"));
+    std::vector<const std::vector<std::uint8_t>*> day;
+    for (const std::vector<std::uint8_t>& message : letters) day.push_back(&message);
+    TextReporter progress;
+    const Reporter reporter = progress.reporter();
+    PooledSearch search;
+    search.count = 2;
+    search.threads = 2;
+    search.reporter = &reporter;
+    search.progress_seconds = 0;
+    const std::vector<PooledSixes> found = pooled_sixes_candidates(english_tables().source, day, search);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(letters_of(found[0].sixes), "HWPTFD");
+    EXPECT_TRUE(pooled_sixes_clear(found));
+    const std::string text = progress.text();
+    EXPECT_NE(text.find("[sixes] search 2 of up to 32, best "), std::string::npos) << text;
+    EXPECT_NE(text.find("[sixes] search 4 of up to 32, best HWPTFD, 14.6 above the next letters\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("search 5 "), std::string::npos) << text;
 }
 
 // The climbs and annealing runs share out among threads, or as units of work among the ranks
@@ -88,5 +118,8 @@ TEST(PooledSixesTest, SameOnOneAndTwoThreadsAndAsUnits) {
 TEST(PooledSixesTest, StoppedSearchGivesNoCandidates) {
     const std::vector<std::uint8_t> m1 = day_message(1);
     const std::atomic<bool> stop{true};
-    EXPECT_TRUE(pooled_sixes_candidates(english_tables().source, {&m1, &m1}, 3, 2, &stop).empty());
+    PooledSearch search;
+    search.threads = 2;
+    search.stop = &stop;
+    EXPECT_TRUE(pooled_sixes_candidates(english_tables().source, {&m1, &m1}, search).empty());
 }
