@@ -294,7 +294,8 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
     std::vector<PooledSixes> found =
         climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, kept, threads, stop, 0, dealer);
     auto last_report = std::chrono::steady_clock::now();
-    for (int attempt = 1; attempt < search.searches && !pooled_sixes_clear(found); ++attempt) {
+    for (int attempt = 1; attempt < search.searches && !pooled_sixes_clear(found) && !(stop && stop->load());
+         ++attempt) {
         std::vector<SixLetters> best;
         for (const PooledSixes& result : found) best.push_back(six_letters_of(result.sixes));
         const std::vector<PooledSixes> more =
