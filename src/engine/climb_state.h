@@ -32,6 +32,9 @@ struct IncrementalClimb {
     // takes the portable path (the tests run both).
     bool vector_trials = false;
 
+    // When set, step tables are looked up there (the same tables, faster); the caller keeps it.
+    const SwitchRows* switch_rows = nullptr;
+
     // Set once per setting of the start positions.
     StepTable steps;
     // The step table by place: row k holds the deciphered place of a letter at place k for

@@ -216,7 +216,8 @@ void prepare_incremental_climb(IncrementalClimb& climb, const std::uint8_t* ciph
 }
 
 void set_incremental_settings(IncrementalClimb& climb, const MachineSettings& settings) {
-    compute_step_table(settings, climb.n, climb.steps);
+    if (climb.switch_rows) look_up_step_table(*climb.switch_rows, settings, climb.n, climb.steps);
+    else compute_step_table(settings, climb.n, climb.steps);
     set_incremental_steps(climb, climb.steps);
 }
 

@@ -31,7 +31,8 @@ namespace purple {
 void prepare_incremental_climb(IncrementalClimb& climb, const std::uint8_t* cipher_codes, int n,
                                const NgramTable& table);
 
-// Precomputes the step table for a new setting of the start positions.
+// Precomputes the step table for a new setting of the start positions (looked up in
+// climb.switch_rows when set).
 void set_incremental_settings(IncrementalClimb& climb, const MachineSettings& settings);
 
 // Takes a step table made elsewhere (its first climb.n positions), e.g. of several messages

@@ -26,4 +26,18 @@ void compute_step_table(const MachineSettings& settings, int n, StepTable& table
 // table.n as it is.
 void compute_step_rows(const MachineSettings& settings, int first, int n, StepTable& table);
 
+// The rows of a step table for every position of the switches: the sixes switch's at each of
+// its positions, the three twenties switches' together at each of their 15,625 combinations
+// (312 KB, filled in about 0.3 ms). A search that fills many step tables looks rows up here
+// instead of following each letter through three switches, about eight times as fast.
+struct SwitchRows {
+    std::uint8_t sixes[SWITCH_POSITIONS][SIXES_LETTERS];
+    std::uint8_t twenties[SWITCH_POSITIONS * SWITCH_POSITIONS * SWITCH_POSITIONS][TWENTIES_LETTERS];
+};
+
+void compute_switch_rows(SwitchRows& rows);
+
+// compute_step_table with the rows looked up in `rows`: the same table.
+void look_up_step_table(const SwitchRows& rows, const MachineSettings& settings, int n, StepTable& table);
+
 }  // namespace purple

@@ -57,10 +57,19 @@ bool stop_requested(const RestartSearch& search) {
     return search.stop && search.stop->load();
 }
 
+std::unique_ptr<SwitchRows> filled_switch_rows() {
+    auto rows = std::make_unique<SwitchRows>();
+    compute_switch_rows(*rows);
+    return rows;
+}
+
 // What the units of a search share once read: the ciphertext, the statistics and the sixes
-// letters, and the climbs of units that have ended, kept for the next.
+// letters, the switches' rows that every climb's step tables are looked up in (a single climb
+// at 1,000 letters otherwise spends a sixth of its time following letters through the
+// switches), and the climbs of units that have ended, kept for the next.
 struct RestartUnits {
     TwentiesUnits shared;
+    const std::unique_ptr<SwitchRows> switch_rows = filled_switch_rows();
     std::mutex mutex;
     std::vector<std::unique_ptr<IncrementalClimb>> free_climbs;
 };
@@ -77,6 +86,7 @@ std::unique_ptr<IncrementalClimb> take_climb(RestartUnits& units) {
     auto climb = std::make_unique<IncrementalClimb>();
     const Ciphertext& ciphertext = *units.shared.ciphertext;
     prepare_incremental_climb(*climb, ciphertext.letters, ciphertext.n, units.shared.trigrams);
+    climb->switch_rows = units.switch_rows.get();
     return climb;
 }
 

@@ -111,6 +111,18 @@ void BM_StepTable(benchmark::State& state) {
     }
 }
 
+// The same tables looked up in the switches' rows.
+void BM_StepTableLookedUp(benchmark::State& state) {
+    auto table = std::make_unique<StepTable>();
+    auto rows = std::make_unique<SwitchRows>();
+    compute_switch_rows(*rows);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        look_up_step_table(*rows, bench_key_settings(), n, *table);
+        benchmark::DoNotOptimize(table->place[n - 1][0]);
+    }
+}
+
 // One annealing run of a day's plugboard climb (a million exchanges, then a climb) over a
 // message under the key's settings, each trial scored whole or incrementally.
 void plugboard_annealing(benchmark::State& state, bool whole) {
@@ -172,5 +184,6 @@ void BM_RestartRound(benchmark::State& state) {
 BENCHMARK(BM_RestartRound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_StepTable)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepTableLookedUp)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
