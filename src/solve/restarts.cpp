@@ -65,7 +65,7 @@ std::unique_ptr<SwitchRows> filled_switch_rows() {
 
 // What the units of a search share once read: the ciphertext, the statistics and the sixes
 // letters, the switches' rows that every climb's step tables are looked up in (a single climb
-// at 1,000 letters otherwise spends a sixth of its time following letters through the
+// at 1,000 letters otherwise spends about a fifth of its time following letters through the
 // switches), and the climbs of units that have ended, kept for the next.
 struct RestartUnits {
     TwentiesUnits shared;
