@@ -29,7 +29,7 @@ void compute_step_rows(const MachineSettings& settings, int first, int n, StepTa
 // The rows of a step table for every position of the switches: the sixes switch's at each of
 // its positions, the three twenties switches' together at each of their 15,625 combinations
 // (312 KB, filled in about 0.3 ms). A search that fills many step tables looks rows up here
-// instead of following each letter through three switches, about eight times as fast.
+// instead of following each letter through three switches, about six times as fast.
 struct SwitchRows {
     std::uint8_t sixes[SWITCH_POSITIONS][SIXES_LETTERS];
     std::uint8_t twenties[SWITCH_POSITIONS * SWITCH_POSITIONS * SWITCH_POSITIONS][TWENTIES_LETTERS];
