@@ -5,6 +5,7 @@
 
 #include "engine/incremental_climb_vector.h"
 #include "engine/position_sets.h"
+#include "engine/step_rows.h"
 
 namespace purple {
 
@@ -226,8 +227,7 @@ void set_incremental_steps(IncrementalClimb& climb, const StepTable& steps) {
         for (int t = 0; t < climb.n; ++t) std::memcpy(climb.steps.place[t], steps.place[t], ALPHABET_LETTERS);
         climb.steps.n = climb.n;
     }
-    for (int t = 0; t < climb.n; ++t)
-        for (int place = 0; place < ALPHABET_LETTERS; ++place) climb.step_rows[place][t] = climb.steps.place[t][place];
+    transpose_step_table(climb.steps, climb.n, climb.step_rows);
     for (std::uint8_t* row : climb.step_rows) std::memset(row + climb.n, 0, POSITION_ROOM - climb.n);
 }
 

@@ -8,6 +8,7 @@
 #include "bench/bench_inputs.h"
 #include "machine/step_table.h"
 #include "engine/incremental_climb.h"
+#include "engine/step_rows.h"
 #include "attacks/sixes_attack.h"
 #include "attacks/twenties_attack.h"
 #include "solve/plugboard.h"
@@ -123,6 +124,22 @@ void BM_StepTableLookedUp(benchmark::State& state) {
     }
 }
 
+// A step table of the given length laid out by place, sixteen positions at a time or byte by byte.
+void step_table_by_place(benchmark::State& state, bool plain) {
+    auto table = std::make_unique<StepTable>();
+    const int n = static_cast<int>(state.range(0));
+    compute_step_table(bench_key_settings(), n, *table);
+    auto climb = std::make_unique<IncrementalClimb>();
+    for (auto _ : state) {
+        if (plain) transpose_step_table_plain(*table, n, climb->step_rows);
+        else transpose_step_table(*table, n, climb->step_rows);
+        benchmark::DoNotOptimize(climb->step_rows[ALPHABET_LETTERS - 1][n - 1]);
+    }
+}
+
+void BM_StepTableByPlace(benchmark::State& state) { step_table_by_place(state, false); }
+void BM_StepTableByPlacePlain(benchmark::State& state) { step_table_by_place(state, true); }
+
 // One annealing run of a day's plugboard climb (a million exchanges, then a climb) over a
 // message under the key's settings, each trial scored whole or incrementally.
 void plugboard_annealing(benchmark::State& state, bool whole) {
@@ -185,5 +202,7 @@ BENCHMARK(BM_RestartRound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_StepTable)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepTableLookedUp)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepTableByPlace)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepTableByPlacePlain)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
