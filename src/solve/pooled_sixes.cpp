@@ -267,27 +267,12 @@ SixLetters six_letters_of(const std::uint8_t* sixes) {
     return letters;
 }
 
-std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
-                                                 const std::vector<const std::vector<std::uint8_t>*>& messages,
-                                                 const PooledSearch& search) {
+std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
+                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
+                                             const std::vector<SixLetters>& seeds, const PooledSearch& search) {
     const int threads = search.threads;
     const std::atomic<bool>* stop = search.stop;
     const UnitDealer* dealer = search.dealer;
-    TripleModel triples;
-    if (!build_triple_model(source, triples)) return {};
-    auto pairs = std::make_unique<PairModel>();
-    build_pair_model(source, *pairs);
-    auto ciphertext = std::make_unique<Ciphertext>();
-    std::vector<SixLetters> seeds;
-    for (const std::vector<std::uint8_t>* message : messages) {
-        if (seeds.size() >= POOLED_MAX_SEEDS || (stop && stop->load())) break;
-        load_ciphertext(*message, *ciphertext);
-        const std::vector<SixesCandidate> likely =
-            likely_sixes_candidates(*pairs, *ciphertext, {}, TRIPLE_CLIMB_STARTS, threads);
-        for (const SixesCandidate& own :
-             climb_sixes_by_triples(triples, *ciphertext, likely, POOLED_SEEDS_PER_MESSAGE, threads))
-            seeds.push_back(six_letters_of(own.sixes));
-    }
     // Right letters stand well clear of the next; while the best does not, the search goes
     // on from other random guesses (and the best so far), as the key's hill is easily missed.
     const int kept = std::max(search.count, 2);  // two at least, to tell whether the best stand clear
@@ -314,6 +299,29 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
     }
     found.resize(std::min(found.size(), static_cast<std::size_t>(search.count)));
     return found;
+}
+
+std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
+                                                 const std::vector<const std::vector<std::uint8_t>*>& messages,
+                                                 const PooledSearch& search) {
+    const int threads = search.threads;
+    const std::atomic<bool>* stop = search.stop;
+    TripleModel triples;
+    if (!build_triple_model(source, triples)) return {};
+    auto pairs = std::make_unique<PairModel>();
+    build_pair_model(source, *pairs);
+    auto ciphertext = std::make_unique<Ciphertext>();
+    std::vector<SixLetters> seeds;
+    for (const std::vector<std::uint8_t>* message : messages) {
+        if (seeds.size() >= POOLED_MAX_SEEDS || (stop && stop->load())) break;
+        load_ciphertext(*message, *ciphertext);
+        const std::vector<SixesCandidate> likely =
+            likely_sixes_candidates(*pairs, *ciphertext, {}, TRIPLE_CLIMB_STARTS, threads);
+        for (const SixesCandidate& own :
+             climb_sixes_by_triples(triples, *ciphertext, likely, POOLED_SEEDS_PER_MESSAGE, threads))
+            seeds.push_back(six_letters_of(own.sixes));
+    }
+    return search_pooled_sixes(triples, messages, seeds, search);
 }
 
 }  // namespace purple

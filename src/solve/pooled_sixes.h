@@ -79,11 +79,17 @@ struct PooledSearch {
     int progress_seconds = 10;
 };
 
+// The best `search.count` results of climb_pooled_sixes from `seeds` and while the best are not
+// clear, further searches from other random guesses and the best so far (`search.searches` in
+// all, at most).
+std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
+                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
+                                             const std::vector<SixLetters>& seeds, const PooledSearch& search);
+
 // The best `search.count` guesses for the messages (codes 'A'..'Z', at most 3000 letters each)
 // from the sample's statistics: each message's own likeliest six letters (sixes_likelihood.h,
-// sixes_triples.h) and fixed random guesses, climbed over all the messages; while the best
-// are not clear, further searches from other guesses and the best so far. Stops as
-// climb_pooled_sixes does.
+// sixes_triples.h) and fixed random guesses, climbed over all the messages by
+// search_pooled_sixes. Stops as climb_pooled_sixes does.
 std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,
                                                  const PooledSearch& search);

@@ -35,6 +35,8 @@ std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClim
 
 namespace {
 
+constexpr std::size_t WIDE_LEAD = 2;  // the wide search's best that come first
+
 // The pooled search over the one message, seeded with the triples' and the pairs' results: on
 // short messages the triples' climbs from the pairs' results alone can miss letters that the
 // likelihood ranks first. Like the rest of the stage it runs to its end: a stop comes after it,
@@ -49,9 +51,12 @@ std::vector<SixesCandidate> wide_sixes_search(const SixesStage& stage, const Tri
             const SixLetters seed = six_letters_of(candidate.sixes);
             if (std::find(seeds.begin(), seeds.end(), seed) == seeds.end()) seeds.push_back(seed);
         }
-    const std::vector<PooledSixes> found = climb_pooled_sixes(triples, {&letters}, seeds, POOLED_RANDOM_STARTS,
-                                                              stage.candidates, stage.threads, nullptr, 0,
-                                                              stage.dealer);
+    PooledSearch search;
+    search.count = stage.candidates;
+    search.threads = stage.threads;
+    search.dealer = stage.dealer;
+    search.searches = WIDE_SIXES_SEARCHES;
+    const std::vector<PooledSixes> found = search_pooled_sixes(triples, {&letters}, seeds, search);
     std::vector<SixesCandidate> wide;
     for (const PooledSixes& result : found) {
         SixesCandidate candidate;
@@ -102,7 +107,14 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
                                                  ? wide_sixes_search(stage, triples, ciphertext, sharper, likely)
                                                  : std::vector<SixesCandidate>();
     likely.resize(std::min(likely.size(), static_cast<std::size_t>(stage.candidates)));
-    candidates = take_sixes_candidates_in_turn({wide, sharper, likely, attack}, stage.candidates);
+    // The wide search's second is taken before the others' firsts: on short messages it holds
+    // the key's letters more often than they do.
+    candidates.clear();
+    for (std::size_t k = 0; k < std::min(wide.size(), WIDE_LEAD); ++k)
+        add_new_candidate(candidates, wide[k], stage.candidates);
+    for (const SixesCandidate& candidate :
+         take_sixes_candidates_in_turn({wide, sharper, likely, attack}, stage.candidates))
+        add_new_candidate(candidates, candidate, stage.candidates);
     return true;
 }
 

@@ -23,6 +23,8 @@ std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClim
 // Below this many letters the triples' climbs are followed by a wider search of the six letters
 // (the day's pooled search, over this one message): random starts and annealing as well.
 constexpr int WIDE_SIXES_LETTERS = 600;
+// The wide search searches again while its best letters are in doubt, this many times at most.
+constexpr int WIDE_SIXES_SEARCHES = 3;
 
 struct SixesStage {
     const char* cipher_path = nullptr;  // as given: the report head names it

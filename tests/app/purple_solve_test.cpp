@@ -284,7 +284,8 @@ TEST(PurpleSolveTest, SolvesTheShortExample) {
     ASSERT_EQ(run.status, 0) << run.output;
     for (const char* stage : {"== sixes stage ==",
                               "candidates:  1. VCXMTP at sixes position 18 (likelihood)  "
-                              "2. VCQMTP at sixes position 18 (bigram score 2837)",
+                              "2. VDCMTP at sixes position 18 (likelihood)  "
+                              "3. VCQMTP at sixes position 18 (bigram score 2837)",
                               "504 letters, under 600: the six letters were also searched from random guesses",
                               "504 letters, 400 or more: the restart search comes first",
                               "== restart search, candidate: VCXMTP at sixes position 18 =="})

@@ -18,10 +18,19 @@ using namespace purple;
 
 namespace {
 
-std::string first_candidate(const std::vector<std::uint8_t>& message, int wide_below) {
+std::vector<std::uint8_t> fixture_letters(const char* name) {
+    std::ifstream file(fixture_path(name));
+    std::vector<std::uint8_t> message;
+    for (std::istreambuf_iterator<char> it(file), end; it != end; ++it)
+        if (*it >= 'A' && *it <= 'Z') message.push_back(static_cast<std::uint8_t>(*it));
+    return message;
+}
+
+// The stage's candidates as "LETTERS@POSITION".
+std::vector<std::string> stage_candidates(const std::vector<std::uint8_t>& message, int wide_below) {
     ScratchFolder folder;
     SixesStage stage;
-    stage.cipher_path = "wide_sixes_cipher.txt";
+    stage.cipher_path = "cipher.txt";
     stage.source_path = english_tables().path.c_str();
     stage.source = &english_tables().source;
     stage.message = &message;
@@ -32,21 +41,40 @@ std::string first_candidate(const std::vector<std::uint8_t>& message, int wide_b
     auto ciphertext = std::make_unique<Ciphertext>();
     std::vector<SixesCandidate> candidates;
     EXPECT_TRUE(run_sixes_stage(stage, *ciphertext, candidates, quiet_reporter()));
-    if (candidates.empty()) return "";
-    return std::string(reinterpret_cast<const char*>(candidates[0].sixes), SIXES_LETTERS) + "@" +
-           std::to_string(candidates[0].position);
+    std::vector<std::string> texts;
+    for (const SixesCandidate& candidate : candidates)
+        texts.push_back(std::string(reinterpret_cast<const char*>(candidate.sixes), SIXES_LETTERS) + "@" +
+                        std::to_string(candidate.position));
+    return texts;
+}
+
+std::string first_candidate(const std::vector<std::uint8_t>& message, int wide_below) {
+    const std::vector<std::string> candidates = stage_candidates(message, wide_below);
+    return candidates.empty() ? "" : candidates[0];
 }
 
 // 300 letters whose key's six letters the triples' climbs from the pairs' results miss; the
 // wide search, seeded with them, puts the key's letters and position first.
 TEST(SixesStageTest, WideSearchFindsLettersThatTheTriplesClimbsMiss) {
-    std::ifstream file(fixture_path("solve/wide_sixes_cipher.txt"));
-    std::vector<std::uint8_t> message;
-    for (std::istreambuf_iterator<char> it(file), end; it != end; ++it)
-        if (*it >= 'A' && *it <= 'Z') message.push_back(static_cast<std::uint8_t>(*it));
+    const std::vector<std::uint8_t> message = fixture_letters("solve/wide_sixes_cipher.txt");
     ASSERT_EQ(message.size(), 300u);
     EXPECT_NE(first_candidate(message, 0), "YMJHNG@25");
     EXPECT_EQ(first_candidate(message, WIDE_SIXES_LETTERS), "YMJHNG@25");
+}
+
+// Two 300-letter messages whose key's letters one wide search leaves out of the three
+// candidates: in the first its best letters are in doubt and the second search finds the key's;
+// in the second they come second in the wide search, after a wrong set, and used to be taken only
+// after the triples', the pairs' and the attack's firsts.
+TEST(SixesStageTest, WideSearchSearchesAgainAndItsSecondComesSecond) {
+    const std::vector<std::string> again =
+        stage_candidates(fixture_letters("solve/wide_again_cipher.txt"), WIDE_SIXES_LETTERS);
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again[0], "MFGIAZ@5");
+    const std::vector<std::string> second =
+        stage_candidates(fixture_letters("solve/wide_second_cipher.txt"), WIDE_SIXES_LETTERS);
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second[1], "MKYHBR@10");
 }
 
 }  // namespace
