@@ -16,8 +16,9 @@ namespace purple {
 // Messages shorter than this get chains in the restart search (see fit_restart_search).
 constexpr int CHAIN_MESSAGE_LETTERS = 400;
 // Rounds of the restart search with chains: at the right combination one round reaches the key
-// 2 times in 3 typically, two rounds 9 in 10.
-constexpr int CHAIN_ROUNDS = 2;
+// 2 times in 3 typically, two rounds 9 in 10. Three messages of 200 and 300 letters whose key two
+// rounds missed under the right letters, or letters the refinement mends, were all solved in six.
+constexpr int CHAIN_ROUNDS = 6;
 // Messages from CHAIN_MESSAGE_LETTERS up to this length get chains too, as the last search for
 // a candidate, after the single climbs and the twenties attack: at 400 letters both of those
 // missed the key of 2 messages in 20 with the right candidate, and chains found both.
