@@ -25,22 +25,22 @@ void transpose_block(const StepTable& steps, int t, int first_place, std::uint8_
     for (int k = 0; k < BLOCK; ++k)
         line[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(steps.place[t + k] + first_place));
     __m128i next[BLOCK];
-    for (int k = 0; k < BLOCK / 2; ++k) {
-        next[k] = _mm_unpacklo_epi8(line[2 * k], line[2 * k + 1]);
-        next[k + BLOCK / 2] = _mm_unpackhi_epi8(line[2 * k], line[2 * k + 1]);
-    }
-    for (int k = 0; k < BLOCK / 2; ++k) {
-        line[k] = _mm_unpacklo_epi16(next[2 * k], next[2 * k + 1]);
-        line[k + BLOCK / 2] = _mm_unpackhi_epi16(next[2 * k], next[2 * k + 1]);
-    }
-    for (int k = 0; k < BLOCK / 2; ++k) {
-        next[k] = _mm_unpacklo_epi32(line[2 * k], line[2 * k + 1]);
-        next[k + BLOCK / 2] = _mm_unpackhi_epi32(line[2 * k], line[2 * k + 1]);
-    }
-    for (int k = 0; k < BLOCK / 2; ++k) {
-        line[k] = _mm_unpacklo_epi64(next[2 * k], next[2 * k + 1]);
-        line[k + BLOCK / 2] = _mm_unpackhi_epi64(next[2 * k], next[2 * k + 1]);
-    }
+    // One round: lines 2k and 2k+1 interleaved, their low halves to line k, their high halves
+    // to line k+8.
+    const auto interleave = [](const __m128i* in, __m128i* out, auto low, auto high) {
+        for (int k = 0; k < BLOCK / 2; ++k) {
+            out[k] = low(in[2 * k], in[2 * k + 1]);
+            out[k + BLOCK / 2] = high(in[2 * k], in[2 * k + 1]);
+        }
+    };
+    interleave(line, next, [](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); },
+               [](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); });
+    interleave(next, line, [](__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); },
+               [](__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); });
+    interleave(line, next, [](__m128i a, __m128i b) { return _mm_unpacklo_epi32(a, b); },
+               [](__m128i a, __m128i b) { return _mm_unpackhi_epi32(a, b); });
+    interleave(next, line, [](__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); },
+               [](__m128i a, __m128i b) { return _mm_unpackhi_epi64(a, b); });
     constexpr int reversed[BLOCK] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
     for (int k = 0; k < BLOCK; ++k)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[first_place + reversed[k]] + t), line[k]);
