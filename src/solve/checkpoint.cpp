@@ -86,7 +86,8 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
     int count = 0;
     if (!std::getline(lines, line)) return false;
     std::istringstream counted(line);
-    if (!(counted >> word >> count) || word != "candidates" || count < 0 || count > checkpoint.solve.candidates)
+    if (!(counted >> word >> count) || word != "candidates" || count < 0 ||
+        count > checkpoint.solve.candidates + SIXES_PROBES)
         return false;
     for (int k = 0; k < count; ++k) {
         SixesCandidate candidate;

@@ -276,17 +276,21 @@ std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
     // Right letters stand well clear of the next; while the best does not, the search goes
     // on from other random guesses (and the best so far), as the key's hill is easily missed.
     const int kept = std::max(search.count, 2);  // two at least, to tell whether the best stand clear
+    // The lists hold the further results too; a list's first `kept` are the same as if it held
+    // only those, and only they seed the next search.
+    const int listed = kept + std::max(search.also, 0);
     std::vector<PooledSixes> found =
-        climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, kept, threads, stop, 0, dealer);
+        climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, listed, threads, stop, 0, dealer);
     auto last_report = std::chrono::steady_clock::now();
     for (int attempt = 1; attempt < search.searches && !pooled_sixes_clear(found) && !(stop && stop->load());
          ++attempt) {
         std::vector<SixLetters> best;
-        for (const PooledSixes& result : found) best.push_back(six_letters_of(result.sixes));
+        for (std::size_t k = 0; k < std::min(found.size(), static_cast<std::size_t>(kept)); ++k)
+            best.push_back(six_letters_of(found[k].sixes));
         const std::vector<PooledSixes> more =
-            climb_pooled_sixes(triples, messages, best, POOLED_RANDOM_STARTS, kept, threads, stop, attempt, dealer);
+            climb_pooled_sixes(triples, messages, best, POOLED_RANDOM_STARTS, listed, threads, stop, attempt, dealer);
         found.insert(found.end(), more.begin(), more.end());
-        found = best_distinct(found, kept);
+        found = best_distinct(found, listed);
         const auto now = std::chrono::steady_clock::now();
         if (search.reporter && found.size() >= 2 && now - last_report >= std::chrono::seconds(search.progress_seconds)) {
             last_report = now;
@@ -297,7 +301,7 @@ std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
             report_progress(*search.reporter, line);
         }
     }
-    found.resize(std::min(found.size(), static_cast<std::size_t>(search.count)));
+    found.resize(std::min(found.size(), static_cast<std::size_t>(search.count + std::max(search.also, 0))));
     return found;
 }
 

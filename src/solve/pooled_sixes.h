@@ -71,6 +71,7 @@ bool pooled_sixes_clear(const std::vector<PooledSixes>& found);
 
 struct PooledSearch {
     int count = 3;  // guesses wanted
+    int also = 0;   // further results returned after them (the searches do not start from these)
     int threads = 0;
     const std::atomic<bool>* stop = nullptr;
     const UnitDealer* dealer = nullptr;
@@ -81,7 +82,7 @@ struct PooledSearch {
 
 // The best `search.count` results of climb_pooled_sixes from `seeds` and while the best are not
 // clear, further searches from other random guesses and the best so far (`search.searches` in
-// all, at most).
+// all, at most); then the next `search.also`, which leave the first ones as they would be alone.
 std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
                                              const std::vector<const std::vector<std::uint8_t>*>& messages,
                                              const std::vector<SixLetters>& seeds, const PooledSearch& search);

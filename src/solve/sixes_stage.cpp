@@ -53,6 +53,7 @@ std::vector<SixesCandidate> wide_sixes_search(const SixesStage& stage, const Tri
         }
     PooledSearch search;
     search.count = stage.candidates;
+    search.also = stage.probes;
     search.threads = stage.threads;
     search.dealer = stage.dealer;
     search.searches = WIDE_SIXES_SEARCHES;
@@ -68,10 +69,26 @@ std::vector<SixesCandidate> wide_sixes_search(const SixesStage& stage, const Tri
     return wide;
 }
 
+// The first `count` candidates of the lists: the wide search's best two, then the lists in
+// turn. Each list is cut to `count` first, so that the first of a longer take are the same.
+std::vector<SixesCandidate> order_sixes_candidates(const std::vector<const std::vector<SixesCandidate>*>& lists,
+                                                   int count) {
+    std::vector<std::vector<SixesCandidate>> cut;
+    for (const std::vector<SixesCandidate>* list : lists)
+        cut.emplace_back(list->begin(), list->begin() + std::min<std::ptrdiff_t>(list->size(), count));
+    std::vector<SixesCandidate> ordered;
+    // The wide search's second is taken before the others' firsts: on short messages it holds
+    // the key's letters more often than they do.
+    for (std::size_t k = 0; k < std::min(cut[0].size(), WIDE_LEAD); ++k) add_new_candidate(ordered, cut[0][k], count);
+    for (const SixesCandidate& candidate : take_sixes_candidates_in_turn(cut, count))
+        add_new_candidate(ordered, candidate, count);
+    return ordered;
+}
+
 }  // namespace
 
 bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
-                     const Reporter& reporter) {
+                     const Reporter& reporter, std::vector<SixesCandidate>* probes) {
     say(reporter, "Sixes hillclimb. Switch range %d to %d\n\n", 1, LAST_SIXES_POSITION);
     RandomSource random;
     seed_random_source(random, SIXES_SEED);
@@ -92,29 +109,34 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
     std::vector<PositionClimbs> climbs;
     climb_sixes_positions(ciphertext, table, 0, LAST_SIXES_POSITION - 1, random, stage.report_path.c_str(), high_score,
                           reporter, stage.threads, &climbs);
-    const std::vector<SixesCandidate> attack = pick_sixes_candidates(climbs, 1, stage.candidates);
+    const int wanted = stage.candidates + std::max(stage.probes, 0);
+    const std::vector<SixesCandidate> attack = pick_sixes_candidates(climbs, 1, wanted);
     auto model = std::make_unique<PairModel>();
     const SourceText& model_source = stage.model_source ? *stage.model_source : *stage.source;
     build_pair_model(model_source, *model);
-    std::vector<SixesCandidate> likely = likely_sixes_candidates(
-        *model, ciphertext, climbs, std::max(stage.candidates, TRIPLE_CLIMB_STARTS), stage.threads);
+    const std::vector<SixesCandidate> likely =
+        likely_sixes_candidates(*model, ciphertext, climbs, std::max(wanted, TRIPLE_CLIMB_STARTS), stage.threads);
     TripleModel triples;
     const std::vector<SixesCandidate> sharper =
         build_triple_model(model_source, triples)
-            ? climb_sixes_by_triples(triples, ciphertext, likely, stage.candidates, stage.threads)
+            ? climb_sixes_by_triples(triples, ciphertext, likely, wanted, stage.threads)
             : std::vector<SixesCandidate>();
+    // The wide search is seeded with the triples' first `candidates` results, as without probes.
+    const std::vector<SixesCandidate> seeds(sharper.begin(),
+                                            sharper.begin() + std::min<std::ptrdiff_t>(sharper.size(), stage.candidates));
     const std::vector<SixesCandidate> wide = ciphertext.n < stage.wide_below && !triples.weight.empty()
-                                                 ? wide_sixes_search(stage, triples, ciphertext, sharper, likely)
+                                                 ? wide_sixes_search(stage, triples, ciphertext, seeds, likely)
                                                  : std::vector<SixesCandidate>();
-    likely.resize(std::min(likely.size(), static_cast<std::size_t>(stage.candidates)));
-    // The wide search's second is taken before the others' firsts: on short messages it holds
-    // the key's letters more often than they do.
-    candidates.clear();
-    for (std::size_t k = 0; k < std::min(wide.size(), WIDE_LEAD); ++k)
-        add_new_candidate(candidates, wide[k], stage.candidates);
-    for (const SixesCandidate& candidate :
-         take_sixes_candidates_in_turn({wide, sharper, likely, attack}, stage.candidates))
-        add_new_candidate(candidates, candidate, stage.candidates);
+    const std::vector<const std::vector<SixesCandidate>*> lists = {&wide, &sharper, &likely, &attack};
+    candidates = order_sixes_candidates(lists, stage.candidates);
+    if (probes) {
+        probes->clear();
+        if (static_cast<int>(candidates.size()) == stage.candidates)
+            for (const SixesCandidate& candidate : order_sixes_candidates(lists, wanted))
+                if (std::none_of(candidates.begin(), candidates.end(),
+                                 [&](const SixesCandidate& known) { return same_candidate(known, candidate); }))
+                    add_new_candidate(*probes, candidate, stage.probes);
+    }
     return true;
 }
 

@@ -38,6 +38,7 @@ struct SixesStage {
     int candidates = 3;
     const UnitDealer* dealer = nullptr;  // where the wide search's units run (null: here)
     int wide_below = WIDE_SIXES_LETTERS;  // messages shorter than this get the wide search
+    int probes = 0;  // further candidates wanted after the `candidates`, in the same order
 };
 
 // Runs the sixes attack over positions 1-25 with purple-climb's console lines and report,
@@ -45,7 +46,9 @@ struct SixesStage {
 // message shorter than WIDE_SIXES_LETTERS the wide search from its results). The candidates
 // alternate between them: the wide search's, the triples', the pairs' and the attack's. False
 // (after a console line) when the statistics file cannot be written or a file cannot be opened.
+// With `probes`, it receives up to `stage.probes` further candidates, the next in that order;
+// none when the stage found fewer distinct letters than `stage.candidates`.
 bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vector<SixesCandidate>& candidates,
-                     const Reporter& reporter);
+                     const Reporter& reporter, std::vector<SixesCandidate>* probes = nullptr);
 
 }  // namespace purple

@@ -33,14 +33,26 @@ std::string candidate_text(const SixesCandidate& candidate) {
            std::to_string(candidate.position);
 }
 
-std::string candidates_line(const std::vector<SixesCandidate>& candidates) {
-    std::string line = "candidates:";
-    for (std::size_t k = 0; k < candidates.size(); ++k)
+// The candidates from `first` on, numbered from 1, each after two spaces.
+std::string numbered_candidates(const std::vector<SixesCandidate>& candidates, std::size_t first = 0) {
+    std::string line;
+    for (std::size_t k = first; k < candidates.size(); ++k)
         line += "  " + std::to_string(k + 1) + ". " + candidate_text(candidates[k]) + " (" +
                 (candidates[k].by_likelihood ? std::string("likelihood")
                                              : "bigram score " + std::to_string(candidates[k].score)) +
                 ")";
     return line;
+}
+
+std::string candidates_line(const std::vector<SixesCandidate>& candidates) {
+    return "candidates:" + numbered_candidates(candidates);
+}
+
+// A message of this many letters, and fewer than CHAIN_MESSAGE_LETTERS, has its sixes stage's
+// further candidates probed (SIXES_PROBES) when its candidates give no key that reads: below it
+// no key is told from chance, and a longer search would only fit chance better.
+int probe_min_letters() {
+    return min_verdict_letters(0);
 }
 
 // True when writing `output` would destroy one of the inputs.
@@ -125,7 +137,8 @@ bool stopped(const std::atomic<bool>& stop) {
 // sooner than the attack: measured at 400, 600 and 1,000 letters, the same messages solved in
 // about half the time. Up to CHAIN_FALLBACK_LETTERS, chains come last, unless a day's solve has
 // set the rounds (a message it solves alone: the day's next attempt is its fallback).
-std::vector<CandidateStep> candidate_steps(const SolveSettings& settings, int n) {
+std::vector<CandidateStep> candidate_steps(const SolveSettings& settings, int n, int index) {
+    if (index >= settings.candidates) return {CandidateStep::restarts};  // a probe
     if (settings.restart_rounds < 0) return {CandidateStep::twenties};
     std::vector<CandidateStep> steps = {CandidateStep::twenties, CandidateStep::restarts};
     if (n < CHAIN_MESSAGE_LETTERS) return steps;
@@ -223,7 +236,12 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
         search_goal(state.score_per_group, state.ciphertext->n, sixes_share_of(state, candidate.sixes));
     fit_restart_search(search, state.ciphertext->n, chains);
     if (settings.restart_rounds > 0) search.rounds = settings.restart_rounds;
-    if (chains)
+    const bool probe = index >= settings.candidates;
+    if (probe) search.rounds = std::min(search.rounds, SIXES_PROBE_ROUNDS);
+    if (probe)
+        say(reporter, "probe %d of %d: %d rounds of chains\n", index + 1 - settings.candidates,
+            settings.sixes_probes, search.rounds);
+    else if (chains)
         say(reporter,
             "%d letters, under %d: the single climbs and the twenties attack missed, so each climb goes on as a "
             "chain of up to %d passes, %d rounds\n",
@@ -320,7 +338,9 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
     sixes.threads = settings.threads;
     sixes.candidates = settings.candidates;
     sixes.dealer = settings.dealer;
-    if (!run_sixes_stage(sixes, *state.ciphertext, candidates, reporter)) return false;
+    sixes.probes = settings.sixes_probes;
+    std::vector<SixesCandidate> probes;
+    if (!run_sixes_stage(sixes, *state.ciphertext, candidates, reporter, &probes)) return false;
     if (state.ciphertext->n == 0 || candidates.empty()) {
         say(reporter, "The cipher file holds no letters\n");
         return false;
@@ -334,7 +354,17 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
             "\n%d letters, under %d: the six letters were also searched from random guesses, as the triples' climbs "
             "from the pairs' results alone can miss them\n",
             static_cast<int>(searched.n), sixes.wide_below);
-    say(reporter, "\n%s\n\n", candidates_line(candidates).c_str());
+    say(reporter, "\n%s\n", candidates_line(candidates).c_str());
+    // Probes come after the candidates in the list; the search tells them by their place.
+    if (searched.n >= probe_min_letters() && searched.n < CHAIN_MESSAGE_LETTERS && !probes.empty()) {
+        candidates.insert(candidates.end(), probes.begin(), probes.end());
+        say(reporter,
+            "if none of these gives a key that reads, the next %zu are probed, each with %d rounds of chains only "
+            "(at this length the sixes statistic can rank the key's letters below wrong ones):%s\n",
+            probes.size(), SIXES_PROBE_ROUNDS,
+            numbered_candidates(candidates, candidates.size() - probes.size()).c_str());
+    }
+    say(reporter, "\n");
     return true;
 }
 
@@ -347,7 +377,7 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
     state.best.score = score_key(state.best, *state.ciphertext, state.trigrams);
     const Checkpoint* resume = state.resume;
     if (resume) state.best = resume->best;
-    const std::vector<CandidateStep> steps = candidate_steps(*state.settings, n);
+    const std::vector<CandidateStep> steps = candidate_steps(*state.settings, n, 0);
     if (steps[0] == CandidateStep::restarts)
         say(reporter,
             "%d letters, %d or more: the restart search comes first for each candidate, as its single climbs reach "
@@ -355,6 +385,7 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
             n, CHAIN_MESSAGE_LETTERS, steps.back() == CandidateStep::chains ? ", and chains come last" : "");
     for (int k = resume ? resume->candidate : 0; k < static_cast<int>(candidates.size()) && !stopped(stop); ++k) {
         // A resumed candidate goes on at its checkpoint's step; the steps before it are done.
+        const std::vector<CandidateStep> steps = candidate_steps(*state.settings, n, k);
         std::size_t first = 0;
         if (resume && k == resume->candidate)
             first = static_cast<std::size_t>(std::find(steps.begin(), steps.end(), resume->step) - steps.begin());

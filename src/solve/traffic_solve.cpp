@@ -403,6 +403,7 @@ bool plugboard_alone(DayState& state, const std::atomic<bool>& stop, const Repor
     alone.traffic_path.clear();
     alone.json = false;
     alone.checkpoints = state.checkpoints && first;
+    alone.sixes_probes = 0;  // the day's next attempt follows instead
     if (clear) alone.restart_rounds = CLEAR_SIXES_RESTART_ROUNDS;
     if (!first) {
         alone.switch1_from = 1;

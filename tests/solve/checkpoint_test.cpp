@@ -71,6 +71,30 @@ TEST(CheckpointTest, RefusesAnythingButAWholeConsistentCheckpoint) {
     }
 }
 
+// A short message's probes follow its candidates in the list: as many as SIXES_PROBES more
+// read back, and a solve stopped at one goes on there; more than that are refused.
+TEST(CheckpointTest, TakesTheProbesAfterTheCandidates) {
+    const std::string good = seed_text("restarts");
+    auto with_probes = [&good](int probes, int at) {
+        std::string text = good;
+        std::string lines;
+        for (int k = 0; k < probes; ++k)
+            lines += "candidate ABCDE" + std::string(1, static_cast<char>('F' + k)) + " 4 0 1\n";
+        text.replace(text.find("candidates 3"), 12, "candidates " + std::to_string(3 + probes));
+        text.insert(text.find("best "), lines);
+        text.replace(text.find("at 1 restarts"), 13, "at " + std::to_string(at) + " restarts");
+        return text;
+    };
+    const std::string text = with_probes(SIXES_PROBES, 2 + SIXES_PROBES);
+    Checkpoint checkpoint;
+    std::string error;
+    ASSERT_TRUE(read_checkpoint_text(text, checkpoint, error)) << error;
+    EXPECT_EQ(checkpoint_text(checkpoint), text);
+    EXPECT_EQ(checkpoint.candidates.size(), 3u + SIXES_PROBES);
+    EXPECT_EQ(checkpoint.candidate, 2 + SIXES_PROBES);
+    EXPECT_FALSE(read_checkpoint_text(with_probes(SIXES_PROBES + 1, 1), checkpoint, error));
+}
+
 TEST(CheckpointTest, FingerprintFollowsTheInputsAndOptions) {
     ScratchFolder folder;
     write_file(folder / "a.txt", "ABCDEFGHIJ\n");

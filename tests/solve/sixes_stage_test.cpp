@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -26,8 +27,14 @@ std::vector<std::uint8_t> fixture_letters(const char* name) {
     return message;
 }
 
-// The stage's candidates as "LETTERS@POSITION".
-std::vector<std::string> stage_candidates(const std::vector<std::uint8_t>& message, int wide_below) {
+std::string candidate_text(const SixesCandidate& candidate) {
+    return std::string(reinterpret_cast<const char*>(candidate.sixes), SIXES_LETTERS) + "@" +
+           std::to_string(candidate.position);
+}
+
+// The stage's candidates as "LETTERS@POSITION", and with `probes` that many further ones.
+std::vector<std::string> stage_candidates(const std::vector<std::uint8_t>& message, int wide_below, int probes = 0,
+                                          std::vector<std::string>* probed = nullptr) {
     ScratchFolder folder;
     SixesStage stage;
     stage.cipher_path = "cipher.txt";
@@ -38,13 +45,14 @@ std::vector<std::string> stage_candidates(const std::vector<std::uint8_t>& messa
     stage.statistics_path = (folder.path / "bicount.TXT").string();
     stage.threads = 2;
     stage.wide_below = wide_below;
+    stage.probes = probes;
     auto ciphertext = std::make_unique<Ciphertext>();
-    std::vector<SixesCandidate> candidates;
-    EXPECT_TRUE(run_sixes_stage(stage, *ciphertext, candidates, quiet_reporter()));
+    std::vector<SixesCandidate> candidates, further;
+    EXPECT_TRUE(run_sixes_stage(stage, *ciphertext, candidates, quiet_reporter(), &further));
     std::vector<std::string> texts;
-    for (const SixesCandidate& candidate : candidates)
-        texts.push_back(std::string(reinterpret_cast<const char*>(candidate.sixes), SIXES_LETTERS) + "@" +
-                        std::to_string(candidate.position));
+    for (const SixesCandidate& candidate : candidates) texts.push_back(candidate_text(candidate));
+    if (probed)
+        for (const SixesCandidate& candidate : further) probed->push_back(candidate_text(candidate));
     return texts;
 }
 
@@ -75,6 +83,22 @@ TEST(SixesStageTest, WideSearchSearchesAgainAndItsSecondComesSecond) {
         stage_candidates(fixture_letters("solve/wide_second_cipher.txt"), WIDE_SIXES_LETTERS);
     ASSERT_EQ(second.size(), 3u);
     EXPECT_EQ(second[1], "MKYHBR@10");
+}
+
+// 300 letters whose three candidates all miss the key; the seven probes after them begin with
+// the key's position and four of its letters. Asking for probes leaves the candidates, and the
+// wide search whose best seed its next searches, as they were.
+TEST(SixesStageTest, ProbesComeAfterTheCandidatesAndLeaveThemAsTheyWere) {
+    const std::vector<std::uint8_t> message = fixture_letters("solve/probe_cipher.txt");
+    const std::vector<std::string> alone = stage_candidates(message, WIDE_SIXES_LETTERS);
+    std::vector<std::string> probed;
+    const std::vector<std::string> candidates = stage_candidates(message, WIDE_SIXES_LETTERS, 7, &probed);
+    EXPECT_EQ(candidates, alone);
+    EXPECT_EQ(candidates, (std::vector<std::string>{"KZMWYC@19", "WYKZGM@13", "HYKZGC@13"}));
+    ASSERT_EQ(probed.size(), 7u);
+    EXPECT_EQ(probed[0], "CZWKJG@21");
+    for (const std::string& probe : probed)
+        EXPECT_EQ(std::find(candidates.begin(), candidates.end(), probe), candidates.end()) << probe;
 }
 
 }  // namespace
