@@ -122,8 +122,8 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
             ? climb_sixes_by_triples(triples, ciphertext, likely, wanted, stage.threads)
             : std::vector<SixesCandidate>();
     // The wide search is seeded with the triples' first `candidates` results, as without probes.
-    const std::vector<SixesCandidate> seeds(sharper.begin(),
-                                            sharper.begin() + std::min<std::ptrdiff_t>(sharper.size(), stage.candidates));
+    const std::vector<SixesCandidate> seeds(
+        sharper.begin(), sharper.begin() + std::min<std::ptrdiff_t>(sharper.size(), stage.candidates));
     const std::vector<SixesCandidate> wide = ciphertext.n < stage.wide_below && !triples.weight.empty()
                                                  ? wide_sixes_search(stage, triples, ciphertext, seeds, likely)
                                                  : std::vector<SixesCandidate>();

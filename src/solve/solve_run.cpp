@@ -48,6 +48,11 @@ std::string candidates_line(const std::vector<SixesCandidate>& candidates) {
     return "candidates:" + numbered_candidates(candidates);
 }
 
+// Candidates past the ones asked for are probes (their place in the list tells them).
+bool is_probe(const SolveSettings& settings, int index) {
+    return index >= settings.candidates;
+}
+
 // A message of this many letters, and fewer than CHAIN_MESSAGE_LETTERS, has its sixes stage's
 // further candidates probed (SIXES_PROBES) when its candidates give no key that reads: below it
 // no key is told from chance, and a longer search would only fit chance better.
@@ -138,7 +143,7 @@ bool stopped(const std::atomic<bool>& stop) {
 // about half the time. Up to CHAIN_FALLBACK_LETTERS, chains come last, unless a day's solve has
 // set the rounds (a message it solves alone: the day's next attempt is its fallback).
 std::vector<CandidateStep> candidate_steps(const SolveSettings& settings, int n, int index) {
-    if (index >= settings.candidates) return {CandidateStep::restarts};  // a probe
+    if (is_probe(settings, index)) return {CandidateStep::restarts};
     if (settings.restart_rounds < 0) return {CandidateStep::twenties};
     std::vector<CandidateStep> steps = {CandidateStep::twenties, CandidateStep::restarts};
     if (n < CHAIN_MESSAGE_LETTERS) return steps;
@@ -236,12 +241,11 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
         search_goal(state.score_per_group, state.ciphertext->n, sixes_share_of(state, candidate.sixes));
     fit_restart_search(search, state.ciphertext->n, chains);
     if (settings.restart_rounds > 0) search.rounds = settings.restart_rounds;
-    const bool probe = index >= settings.candidates;
-    if (probe) search.rounds = std::min(search.rounds, SIXES_PROBE_ROUNDS);
-    if (probe)
-        say(reporter, "probe %d of %d: %d rounds of chains\n", index + 1 - settings.candidates,
-            settings.sixes_probes, search.rounds);
-    else if (chains)
+    const bool probe = is_probe(settings, index);
+    if (probe) {
+        search.rounds = std::min(search.rounds, SIXES_PROBE_ROUNDS);
+        say(reporter, "probe %d: %d rounds of chains\n", index + 1 - settings.candidates, search.rounds);
+    } else if (chains)
         say(reporter,
             "%d letters, under %d: the single climbs and the twenties attack missed, so each climb goes on as a "
             "chain of up to %d passes, %d rounds\n",
@@ -355,7 +359,6 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
             "from the pairs' results alone can miss them\n",
             static_cast<int>(searched.n), sixes.wide_below);
     say(reporter, "\n%s\n", candidates_line(candidates).c_str());
-    // Probes come after the candidates in the list; the search tells them by their place.
     if (searched.n >= probe_min_letters() && searched.n < CHAIN_MESSAGE_LETTERS && !probes.empty()) {
         candidates.insert(candidates.end(), probes.begin(), probes.end());
         say(reporter,

@@ -60,7 +60,7 @@ TEST(PurpleSolveVerdictTest, AMessageThatCannotBeSolvedEndsNotSolvedWithinItsTim
     // Probes are announced after the candidates and, once the time is spent, not searched.
     EXPECT_NE(run.output.find("\nif none of these gives a key that reads, the next 7 are probed"), std::string::npos)
         << run.output;
-    EXPECT_EQ(run.output.find("probe 1 of 7"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("probe 1:"), std::string::npos) << run.output;
     // The sixes stage runs to its end whatever the budget (up to three wide searches of the
     // random letters, which stay in doubt: about 45 s under the sanitizers); a sweep on would
     // take far longer.
