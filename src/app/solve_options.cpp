@@ -10,8 +10,8 @@ constexpr int MAX_TIME_LIMIT_SECONDS = 1000 * 3600;
 
 constexpr const char* HELP_TEXT =
     "Usage: purple-solve -i CIPHER -d SOURCE [-o FOLDER] [--threads N]\n"
-    "                    [--switch1-from P] [--candidates K] [--json] [--crib TEXT@POS]\n"
-    "                    [--time-limit DURATION] [--exhaustive]\n"
+    "                    [--switch1-from P] [--candidates K] [--probes N] [--json]\n"
+    "                    [--crib TEXT@POS] [--time-limit DURATION] [--exhaustive]\n"
     "       purple-solve --traffic DAY -d SOURCE [-o FOLDER] [options]\n"
     "       purple-solve --resume FOLDER [--threads N] [--time-limit DURATION]\n"
     "\n"
@@ -38,8 +38,8 @@ constexpr const char* HELP_TEXT =
     "     climbs then go on as chains in a last search. When the plaintext\n"
     "     still does not read, steps 2-4 run again for the next candidate\n"
     "     (reports <name>_20_m123_c2.txt, ...). From 139 to 399 letters, when no\n"
-    "     candidate gives a key that reads, the sixes search's next 7 are probed\n"
-    "     with 2 rounds of chains each;\n"
+    "     candidate gives a key that reads, the sixes search's next 7 (--probes)\n"
+    "     are probed with 2 rounds of chains each;\n"
     "  5. the solution file <name>_solution.txt: the key as purple-machine takes it,\n"
     "     its score, the verdict and the plaintext in groups of five. The verdict\n"
     "     asks more of short messages, where any key reads somewhat like text,\n"
@@ -62,6 +62,8 @@ constexpr const char* HELP_TEXT =
     "                     (purple-climb's -t); default 1. From 1 a 1,000-letter\n"
     "                     message takes minutes; from 25, 1/25 of that\n"
     "  --candidates K     sixes candidates to keep, 1-10; default 3\n"
+    "  --probes N         further sixes candidates to probe, 0-7, when no candidate\n"
+    "                     gives a key that reads (-i, 139-399 letters); default 7\n"
     "  --json             also write <name>_solution.json: the key's parts, score,\n"
     "                     real-text score, status and plaintext, for scripts\n"
     "  --crib TEXT@POS    plaintext known at letter POS (1 is the first) of the\n"
@@ -133,6 +135,7 @@ constexpr OptionEntry<SolveSettings> SOLVE_OPTIONS[] = {
     number_option("--threads", &SolveSettings::threads, 1, 64, 0),  // 0: one per core
     number_option("--switch1-from", &SolveSettings::switch1_from, 1, 25, 1),
     number_option("--candidates", &SolveSettings::candidates, 1, 10, 3),
+    number_option("--probes", &SolveSettings::sixes_probes, 0, SIXES_PROBES, SIXES_PROBES),
     flag_option("--json", &SolveSettings::json),
     seconds_option("--time-limit", &SolveSettings::time_limit_seconds, 1, MAX_TIME_LIMIT_SECONDS),
     flag_option("--exhaustive", &SolveSettings::exhaustive),

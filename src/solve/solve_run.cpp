@@ -362,9 +362,9 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
     if (searched.n >= probe_min_letters() && searched.n < CHAIN_MESSAGE_LETTERS && !probes.empty()) {
         candidates.insert(candidates.end(), probes.begin(), probes.end());
         say(reporter,
-            "if none of these gives a key that reads, the next %zu are probed, each with %d rounds of chains only "
-            "(at this length the sixes statistic can rank the key's letters below wrong ones):%s\n",
-            probes.size(), SIXES_PROBE_ROUNDS,
+            "probes, if none of these gives a key that reads, each with %d rounds of chains only (at this length "
+            "the sixes statistic can rank the key's letters below wrong ones):%s\n",
+            SIXES_PROBE_ROUNDS,
             numbered_candidates(candidates, candidates.size() - probes.size()).c_str());
     }
     say(reporter, "\n");

@@ -457,6 +457,7 @@ TEST(PurpleSolveTest, RefusesBadCommandLines) {
         {{"-i", "c.txt", "-d", "s.txt", "--threads", "0"}, "--threads takes a whole number from 1 to 64, not 0"},
         {{"-i", "c.txt", "-d", "s.txt", "--switch1-from", "26"}, "--switch1-from takes a whole number from 1 to 25, not 26"},
         {{"-i", "c.txt", "-d", "s.txt", "--candidates", "2x"}, "--candidates takes a whole number from 1 to 10, not 2x"},
+        {{"-i", "c.txt", "-d", "s.txt", "--probes", "8"}, "--probes takes a whole number from 0 to 7, not 8"},
         {{"-i", "c.txt", "--traffic", "day.txt", "-d", "s.txt"}, "give -i CIPHER or --traffic DAY, not both"},
         {{"--traffic", "day.txt", "-d", "s.txt", "--crib", "THE@1"},
          "--crib is for -i CIPHER; with --traffic, cribs go in the traffic file"},
