@@ -26,7 +26,8 @@ struct NumberRule {
 
 constexpr NumberRule NUMBERS[] = {{"--threads", &SolveSettings::threads, 1, 64, 0},
                                   {"--switch1-from", &SolveSettings::switch1_from, 1, 25, 1},
-                                  {"--candidates", &SolveSettings::candidates, 1, 10, 3}};
+                                  {"--candidates", &SolveSettings::candidates, 1, 10, 3},
+                                  {"--probes", &SolveSettings::sixes_probes, 0, 7, 7}};
 constexpr const char* TEXTS[] = {"-i", "-d", "-o", "--traffic", "--crib", "--resume"};
 
 constexpr int MAX_TIME_LIMIT = 1000 * 3600;  // seconds
@@ -100,6 +101,7 @@ FuzzArguments arguments_for(const SolveSettings& settings) {
 bool same_settings(const SolveSettings& a, const SolveSettings& b) {
     return a.cipher_path == b.cipher_path && a.source_path == b.source_path && a.output_folder == b.output_folder &&
            a.threads == b.threads && a.switch1_from == b.switch1_from && a.candidates == b.candidates &&
+           a.sixes_probes == b.sixes_probes &&
            a.progress_seconds == b.progress_seconds && a.traffic_path == b.traffic_path && a.crib == b.crib &&
            a.json == b.json && a.exhaustive == b.exhaustive && a.time_limit_seconds == b.time_limit_seconds &&
            a.resume_folder == b.resume_folder;
