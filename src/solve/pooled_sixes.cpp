@@ -278,7 +278,8 @@ std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
     const int kept = std::max(search.count, 2);  // two at least, to tell whether the best stand clear
     // The lists hold the further results too; a list's first `kept` are the same as if it held
     // only those, and only they seed the next search.
-    const int listed = kept + std::max(search.also, 0);
+    const int also = std::max(search.also, 0);
+    const int listed = kept + also;
     std::vector<PooledSixes> found =
         climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, listed, threads, stop, 0, dealer);
     auto last_report = std::chrono::steady_clock::now();
@@ -301,7 +302,7 @@ std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
             report_progress(*search.reporter, line);
         }
     }
-    found.resize(std::min(found.size(), static_cast<std::size_t>(search.count + std::max(search.also, 0))));
+    found.resize(std::min(found.size(), static_cast<std::size_t>(search.count + also)));
     return found;
 }
 

@@ -131,11 +131,13 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
     candidates = order_sixes_candidates(lists, stage.candidates);
     if (probes) {
         probes->clear();
-        if (static_cast<int>(candidates.size()) == stage.candidates)
-            for (const SixesCandidate& candidate : order_sixes_candidates(lists, wanted))
-                if (std::none_of(candidates.begin(), candidates.end(),
-                                 [&](const SixesCandidate& known) { return same_candidate(known, candidate); }))
-                    add_new_candidate(*probes, candidate, stage.probes);
+        // A longer take begins with the candidates whenever they are all there (each list is cut
+        // first), so the probes are what follows them.
+        if (static_cast<int>(candidates.size()) == stage.candidates) {
+            const std::vector<SixesCandidate> longer = order_sixes_candidates(lists, wanted);
+            if (longer.size() > candidates.size())
+                probes->assign(longer.begin() + static_cast<std::ptrdiff_t>(candidates.size()), longer.end());
+        }
     }
     return true;
 }
