@@ -39,8 +39,8 @@ constexpr std::size_t WIDE_LEAD = 2;  // the wide search's best that come first
 
 // The pooled search over the one message, seeded with the triples' and the pairs' results: on
 // short messages the triples' climbs from the pairs' results alone can miss letters that the
-// likelihood ranks first. Like the rest of the stage it runs to its end: a stop comes after it,
-// so that the candidates a checkpoint keeps are the ones an unbroken solve takes.
+// likelihood ranks first. A stop ends it with what it has (the solve then keeps no candidates
+// in its checkpoint, so that a resumed solve takes the ones an unbroken solve takes).
 std::vector<SixesCandidate> wide_sixes_search(const SixesStage& stage, const TripleModel& triples,
                                               const Ciphertext& ciphertext, const std::vector<SixesCandidate>& sharper,
                                               const std::vector<SixesCandidate>& likely) {
@@ -57,6 +57,7 @@ std::vector<SixesCandidate> wide_sixes_search(const SixesStage& stage, const Tri
     search.threads = stage.threads;
     search.dealer = stage.dealer;
     search.searches = WIDE_SIXES_SEARCHES;
+    search.stop = stage.stop;
     const std::vector<PooledSixes> found = search_pooled_sixes(triples, {&letters}, seeds, search);
     std::vector<SixesCandidate> wide;
     for (const PooledSixes& result : found) {

@@ -3,6 +3,7 @@
 // for the twenties stage.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct SixesStage {
     const UnitDealer* dealer = nullptr;  // where the wide search's units run (null: here)
     int wide_below = WIDE_SIXES_LETTERS;  // messages shorter than this get the wide search
     int probes = 0;  // further candidates wanted after the `candidates`, in the same order
+    // Set (Ctrl-C, a time limit): the wide search runs no further climbs, and the candidates
+    // are what the stage has so far.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Runs the sixes attack over positions 1-25 with purple-climb's console lines and report,

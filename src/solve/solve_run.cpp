@@ -325,7 +325,8 @@ bool start_solve(SolveState& state, const Reporter& reporter) {
 }
 
 // The sixes stage and its candidates line. False when it cannot run or finds no letters.
-bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates, const Reporter& reporter) {
+bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates, const std::atomic<bool>& stop,
+                     const Reporter& reporter) {
     const SolveSettings& settings = *state.settings;
     say(reporter, "\n== sixes stage ==\n");
     SixesStage sixes;
@@ -343,6 +344,7 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
     sixes.candidates = settings.candidates;
     sixes.dealer = settings.dealer;
     sixes.probes = settings.sixes_probes;
+    sixes.stop = &stop;
     std::vector<SixesCandidate> probes;
     if (!run_sixes_stage(sixes, *state.ciphertext, candidates, reporter, &probes)) return false;
     if (state.ciphertext->n == 0 || candidates.empty()) {
@@ -479,16 +481,21 @@ int run_solve(const SolveSettings& settings, const SolveStop& halt, const Report
     state.checkpoints = settings.checkpoints && begin_checkpoint(state);
     save_checkpoint(state, true);
     std::vector<SixesCandidate> candidates;
+    bool cut_candidates = false;
     if (state.resume) {
         if (!resume_candidates(state, candidates, reporter)) return 1;
     } else if (given_sixes && !given_sixes->empty()) {
         if (!take_ciphertext(state, reporter)) return 1;
         candidates = *given_sixes;
         say(reporter, "\n%s\n\n", candidates_line(candidates).c_str());
-    } else if (!find_candidates(state, candidates, reporter)) {
+    } else if (!find_candidates(state, candidates, stop, reporter)) {
         return 1;
+    } else if (stopped(stop)) {
+        // The stage may have been cut short: its candidates stay out of the checkpoint, and a
+        // resumed solve runs the stage again.
+        cut_candidates = true;
     }
-    state.checkpoint.candidates = candidates;
+    if (!cut_candidates) state.checkpoint.candidates = candidates;
     if (!build_statistics(state.source, NgramForm::trigram, state.paths.trigram_stats.c_str(), state.trigrams,
                           reporter))
         return 1;

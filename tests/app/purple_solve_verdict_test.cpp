@@ -62,10 +62,18 @@ TEST(PurpleSolveVerdictTest, AMessageThatCannotBeSolvedEndsNotSolvedWithinItsTim
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("probe 1:"), std::string::npos) << run.output;
-    // The sixes stage runs to its end whatever the budget (up to three wide searches of the
-    // random letters, which stay in doubt: about 45 s under the sanitizers); a sweep on would
-    // take far longer.
-    EXPECT_LT(seconds, 120) << "the run must end soon after its budget, not sweep on";
+    // The budget also ends the sixes stage's wide search (up to three searches of the random
+    // letters, which stay in doubt: some 10 s in Release, 45 s under the sanitizers), which
+    // the 2 s fall in; the stage's other parts run to their end.
+    EXPECT_LT(seconds, 60) << "the run must end soon after its budget, not sweep on";
+    // A stage cut short leaves no candidates to resume from: a resumed solve runs it again.
+    EXPECT_NE(read_file(folder / "purple-solve.checkpoint").find("\ncandidates 0\n"), std::string::npos);
+    const ProgramResult resumed =
+        run_program(PURPLE_SOLVE_PROGRAM, {"--resume", ".", "--threads", "1", "--time-limit", "2s"}, folder.path);
+    ASSERT_EQ(resumed.status, 0) << resumed.output;
+    EXPECT_NE(resumed.output.find("== sixes stage =="), std::string::npos) << resumed.output;
+    EXPECT_EQ(status_line(read_file(folder / "noise_solution.txt")),
+              "not solved: the time limit ran out before a key read as text");
 }
 
 // purple-solve refuses, before any search; purple-climb still runs as it always has.
