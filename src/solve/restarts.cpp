@@ -114,11 +114,13 @@ std::string run_restart_unit(RestartUnits& units, const std::string& input, cons
     int round = 0, motion = 0, switch1 = 0, second = 0;
     ChainLimits chain;
     ClimbFloors floors;
-    if (!(words >> round >> motion >> switch1 >> second >> chain.passes >> chain.stale >> floors.after[0] >>
+    int whole = 0;
+    if (!(words >> round >> motion >> switch1 >> second >> chain.passes >> chain.stale >> whole >> floors.after[0] >>
           floors.after[1]) ||
         round < 0 || motion < 0 || motion >= MOTION_COUNT || switch1 < 0 || switch1 >= SWITCH_POSITIONS ||
-        second < 0 || second >= SWITCH_POSITIONS || chain.passes < 0 || chain.stale < 0)
+        second < 0 || second >= SWITCH_POSITIONS || chain.passes < 0 || chain.stale < 0 || whole < 0 || whole > 1)
         return "";
+    chain.whole_alphabet = whole == 1;
     const SixesCandidate& candidate = units.shared.candidate;
     const FullKey start = key_from_sixes_letters(candidate.sixes, candidate.position);
     std::unique_ptr<IncrementalClimb> climb = take_climb(units);
@@ -162,7 +164,8 @@ SweepBest sweep(const RestartSearch& search, const UnitDealer& dealer, const Run
     for (int second = 0; second < SWITCH_POSITIONS; ++second)
         batch.inputs.push_back(std::to_string(round) + " " + std::to_string(motion) + " " + std::to_string(switch1) +
                                " " + std::to_string(second) + " " + std::to_string(search.chain.passes) + " " +
-                               std::to_string(search.chain.stale) + " " + std::to_string(floors.after[0]) + " " +
+                               std::to_string(search.chain.stale) + " " + (search.chain.whole_alphabet ? "1" : "0") + " " +
+                               std::to_string(floors.after[0]) + " " +
                                std::to_string(floors.after[1]));
     std::vector<std::string> results;
     dealer.deal(batch, run, results);

@@ -242,19 +242,23 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     fit_restart_search(search, state.ciphertext->n, chains);
     if (settings.restart_rounds > 0) search.rounds = settings.restart_rounds;
     const bool probe = is_probe(settings, index);
+    // A probe's letters are a weaker guess than a candidate's: its chains climb them too, and
+    // can reach the key at its combination from letters the sixes stage got partly wrong.
+    search.chain.whole_alphabet = probe;
+    const char* whole = search.chain.whole_alphabet ? "; the chains climb the sixes letters too" : "";
     if (probe) {
         search.rounds = std::min(search.rounds, SIXES_PROBE_ROUNDS);
-        say(reporter, "probe %d: %d rounds of chains\n", index + 1 - settings.candidates, search.rounds);
+        say(reporter, "probe %d: %d rounds of chains%s\n", index + 1 - settings.candidates, search.rounds, whole);
     } else if (chains)
         say(reporter,
             "%d letters, under %d: the single climbs and the twenties attack missed, so each climb goes on as a "
-            "chain of up to %d passes, %d rounds\n",
-            static_cast<int>(state.ciphertext->n), CHAIN_FALLBACK_LETTERS, search.chain.passes, search.rounds);
+            "chain of up to %d passes, %d rounds%s\n",
+            static_cast<int>(state.ciphertext->n), CHAIN_FALLBACK_LETTERS, search.chain.passes, search.rounds, whole);
     else if (search.chain.passes > 0)
         say(reporter,
             "%d letters, under %d: each climb goes on as a chain of up to %d passes, %d rounds (on short messages "
-            "single climbs seldom reach the key)\n",
-            static_cast<int>(state.ciphertext->n), CHAIN_MESSAGE_LETTERS, search.chain.passes, search.rounds);
+            "single climbs seldom reach the key)%s\n",
+            static_cast<int>(state.ciphertext->n), CHAIN_MESSAGE_LETTERS, search.chain.passes, search.rounds, whole);
     else
         say(reporter, "%d letters: single climbs, up to %d rounds\n", static_cast<int>(state.ciphertext->n),
             search.rounds);

@@ -87,6 +87,33 @@ TEST_F(ChainClimbTest, ReachesTheKeyFromStartsWhereSingleClimbsStop) {
     EXPECT_GE(chains_reached, 5);
 }
 
+// Starts with three of the six sixes letters wrong (twenties letters of the key in their
+// places): a chain that keeps them cannot reach the key; one that climbs the whole alphabet
+// reaches it at the key's settings from 4 of these 16 (from none with one letter wrong, 3 with
+// two, 2 with four, none with all six).
+TEST_F(ChainClimbTest, ChainsOfTheWholeAlphabetMendWrongSixesLetters) {
+    auto climb = std::make_unique<IncrementalClimb>();
+    prepare_incremental_climb(*climb, ciphertext_->letters, ciphertext_->n, english_tables().trigrams);
+    set_incremental_settings(*climb, chain_settings());
+    ChainLimits whole = chain_limits_for(ciphertext_->n);
+    whole.whole_alphabet = true;
+    const std::string key = std::string(CHAIN_SIXES) + CHAIN_TWENTIES;
+    int reached = 0;
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        std::uint8_t start[ALPHABET_LETTERS];
+        random_start(start, seed);
+        // The first three twenties letters of the shuffled order swap places with sixes letters.
+        for (int k = 0; k < 3; ++k) std::swap(start[k], start[SIXES_LETTERS + k]);
+        std::uint8_t kept[ALPHABET_LETTERS];
+        std::memcpy(kept, start, ALPHABET_LETTERS);
+        chain_climb(*climb, kept, seed, chain_limits_for(ciphertext_->n));
+        EXPECT_EQ(std::memcmp(kept, start, SIXES_LETTERS), 0) << "seed " << seed;
+        chain_climb(*climb, start, seed, whole);
+        reached += std::string(reinterpret_cast<const char*>(start), ALPHABET_LETTERS) == key;
+    }
+    EXPECT_GE(reached, 2);
+}
+
 TEST_F(ChainClimbTest, RestartSearchOfAShortMessageFindsItsKeyTheSameWayOnAnyNumberOfThreads) {
     RestartSearch search;
     search.ciphertext = ciphertext_;
@@ -110,6 +137,25 @@ TEST_F(ChainClimbTest, RestartSearchOfAShortMessageFindsItsKeyTheSameWayOnAnyNum
     const FullKey again = run_restart_search(search, quiet_reporter());
     EXPECT_EQ(twenties_of(again.alphabet), twenties_of(found.alphabet));
     EXPECT_EQ(again.score, found.score);
+}
+
+// A probe's search: three of its six letters wrong, its chains climbing the whole alphabet.
+TEST_F(ChainClimbTest, RestartSearchWithWholeAlphabetChainsMendsAGuessPartlyWrong) {
+    RestartSearch search;
+    search.ciphertext = ciphertext_;
+    search.trigrams = &english_tables().trigrams;
+    std::memcpy(search.candidate.sixes, "YGBTVD", SIXES_LETTERS);
+    search.candidate.position = 15;
+    search.switch1_from = 25;
+    search.good_enough = readable_score(english_tables().score_per_group, ciphertext_->n);
+    search.progress_seconds = 1000;
+    fit_restart_search(search, ciphertext_->n);
+    search.chain.whole_alphabet = true;
+    search.threads = 2;
+    const FullKey found = run_restart_search(search, quiet_reporter());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(found.alphabet), ALPHABET_LETTERS),
+              std::string(CHAIN_SIXES) + CHAIN_TWENTIES);
+    EXPECT_GE(found.score, search.good_enough);
 }
 
 // The sixes stage finds the right letters, but the twenties attack misses the key at the right
