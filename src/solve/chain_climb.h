@@ -43,8 +43,8 @@ std::int32_t chain_climb(IncrementalClimb& climb, std::uint8_t* alphabet, std::u
 
 // The chain limits for the restart search of a message of n letters: none from
 // CHAIN_MESSAGE_LETTERS on, where single climbs find keys often enough and cost less, unless
-// `chains` asks for them all the same. The chains keep their sixes letters; a search whose
-// sixes letters are only a guess sets whole_alphabet.
+// `chains` asks for them all the same. The chains keep their sixes letters; a probe's search
+// (solve_run.cpp) sets whole_alphabet.
 ChainLimits chain_limits_for(int n, bool chains = false);
 
 }  // namespace purple

@@ -245,20 +245,20 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     // A probe's letters are a weaker guess than a candidate's: its chains climb them too, and
     // can reach the key at its combination from letters the sixes stage got partly wrong.
     search.chain.whole_alphabet = probe;
-    const char* whole = search.chain.whole_alphabet ? "; the chains climb the sixes letters too" : "";
     if (probe) {
         search.rounds = std::min(search.rounds, SIXES_PROBE_ROUNDS);
-        say(reporter, "probe %d: %d rounds of chains%s\n", index + 1 - settings.candidates, search.rounds, whole);
+        say(reporter, "probe %d: %d rounds of chains; the chains climb the sixes letters too\n",
+            index + 1 - settings.candidates, search.rounds);
     } else if (chains)
         say(reporter,
             "%d letters, under %d: the single climbs and the twenties attack missed, so each climb goes on as a "
-            "chain of up to %d passes, %d rounds%s\n",
-            static_cast<int>(state.ciphertext->n), CHAIN_FALLBACK_LETTERS, search.chain.passes, search.rounds, whole);
+            "chain of up to %d passes, %d rounds\n",
+            static_cast<int>(state.ciphertext->n), CHAIN_FALLBACK_LETTERS, search.chain.passes, search.rounds);
     else if (search.chain.passes > 0)
         say(reporter,
             "%d letters, under %d: each climb goes on as a chain of up to %d passes, %d rounds (on short messages "
-            "single climbs seldom reach the key)%s\n",
-            static_cast<int>(state.ciphertext->n), CHAIN_MESSAGE_LETTERS, search.chain.passes, search.rounds, whole);
+            "single climbs seldom reach the key)\n",
+            static_cast<int>(state.ciphertext->n), CHAIN_MESSAGE_LETTERS, search.chain.passes, search.rounds);
     else
         say(reporter, "%d letters: single climbs, up to %d rounds\n", static_cast<int>(state.ciphertext->n),
             search.rounds);
