@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/fixed_sequence.h"
@@ -13,6 +14,7 @@
 #include "solve/chain_climb.h"
 #include "solve/restarts.h"
 #include "solve/solution.h"
+#include "solve/twenties_units.h"
 #include "support/cipher_file.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
@@ -139,23 +141,26 @@ TEST_F(ChainClimbTest, RestartSearchOfAShortMessageFindsItsKeyTheSameWayOnAnyNum
     EXPECT_EQ(again.score, found.score);
 }
 
-// A probe's search: three of its six letters wrong, its chains climbing the whole alphabet.
-TEST_F(ChainClimbTest, RestartSearchWithWholeAlphabetChainsMendsAGuessPartlyWrong) {
-    RestartSearch search;
-    search.ciphertext = ciphertext_;
-    search.trigrams = &english_tables().trigrams;
-    std::memcpy(search.candidate.sixes, "YGBTVD", SIXES_LETTERS);
-    search.candidate.position = 15;
-    search.switch1_from = 25;
-    search.good_enough = readable_score(english_tables().score_per_group, ciphertext_->n);
-    search.progress_seconds = 1000;
-    fit_restart_search(search, ciphertext_->n);
-    search.chain.whole_alphabet = true;
-    search.threads = 2;
-    const FullKey found = run_restart_search(search, quiet_reporter());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(found.alphabet), ALPHABET_LETTERS),
-              std::string(CHAIN_SIXES) + CHAIN_TWENTIES);
-    EXPECT_GE(found.score, search.good_enough);
+// A probe's sweep of restarts: a unit says whether its chains climb the sixes letters, and only
+// then do they move the guessed ones (three of which are wrong here: T, V and D).
+TEST_F(ChainClimbTest, ARestartUnitClimbsTheSixesLettersOnlyWhenItSaysSo) {
+    SixesCandidate guess;
+    std::memcpy(guess.sixes, "YGBTVD", SIXES_LETTERS);
+    guess.position = 15;
+    const RunUnit run = restart_unit_runner(twenties_context(*ciphertext_, english_tables().trigrams, guess, 25));
+    for (const bool whole : {false, true}) {
+        // Round 1, motion 123, switch 1 at 25, switch 2 at 14 (the key's), chains as for short
+        // messages, no floors: "SCORE COMBINATION ALPHABET" of the best of 25 combinations.
+        const ChainLimits chain = chain_limits_for(ciphertext_->n);
+        const std::string result = run("0 0 24 13 " + std::to_string(chain.passes) + " " + std::to_string(chain.stale) +
+                                       (whole ? " 1" : " 0") + " 0 0");
+        std::istringstream words(result);
+        int score = 0, combination = 0;
+        std::string alphabet;
+        ASSERT_TRUE(words >> score >> combination >> alphabet) << result;
+        EXPECT_EQ(alphabet.substr(0, SIXES_LETTERS) == "YGBTVD", !whole) << alphabet;
+    }
+    EXPECT_EQ(run("0 0 24 13 200 40 2 0 0"), "") << "a flag other than 0 or 1 does not read";
 }
 
 // The sixes stage finds the right letters, but the twenties attack misses the key at the right
