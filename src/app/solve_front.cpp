@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/solve_options.h"
-#include "solve/solve_command.h"
+#include "app/solve_command.h"
 
 namespace purple {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "solve/solve_run.h"
+#include "solve/message/solve_run.h"
 
 namespace purple {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/thread_pool.h"
-#include "solve/unit_runners.h"
+#include "solve/unit_table.h"
 
 namespace purple {
 

@@ -11,8 +11,8 @@
 #include "engine/step_rows.h"
 #include "attacks/sixes_attack.h"
 #include "attacks/twenties_attack.h"
-#include "solve/plugboard.h"
-#include "solve/restarts.h"
+#include "solve/day/plugboard.h"
+#include "solve/twenties/restarts.h"
 
 using namespace purple;
 

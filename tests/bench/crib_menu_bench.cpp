@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "attacks/intake.h"
-#include "solve/crib_menu.h"
-#include "solve/crib_search.h"
-#include "solve/verdict.h"
-#include "solve/solution.h"
+#include "solve/crib/crib_menu.h"
+#include "solve/crib/crib_search.h"
+#include "solve/outcome/verdict.h"
+#include "solve/outcome/solution.h"
 #include "stats/ngram.h"
-#include "solve/key_text.h"
-#include "solve/motions.h"
+#include "solve/key/key_text.h"
+#include "solve/key/motions.h"
 #include "machine/step_table.h"
 #include "stats/source_text.h"
 #include <algorithm>

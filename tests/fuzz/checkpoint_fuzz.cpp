@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "solve/checkpoint.h"
+#include "solve/resume/checkpoint.h"
 
 using namespace purple;
 

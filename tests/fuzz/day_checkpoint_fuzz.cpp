@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "solve/day_checkpoint.h"
+#include "solve/resume/day_checkpoint.h"
 
 using namespace purple;
 

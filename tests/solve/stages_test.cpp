@@ -5,10 +5,10 @@
 #include <cstring>
 #include <memory>
 
-#include "solve/refine.h"
-#include "solve/sixes_stage.h"
-#include "solve/solution.h"
-#include "solve/solution_json.h"
+#include "solve/twenties/refine.h"
+#include "solve/sixes/sixes_stage.h"
+#include "solve/outcome/solution.h"
+#include "solve/outcome/solution_json.h"
 #include "support/cipher_file.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"

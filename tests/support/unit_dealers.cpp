@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "solve/unit_runners.h"
+#include "solve/unit_table.h"
 
 namespace purple {
 

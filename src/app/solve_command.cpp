@@ -1,0 +1,156 @@
+#include "app/solve_command.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "solve/resume/day_checkpoint.h"
+#include "solve/day/traffic.h"
+#include "solve/day/traffic_solve.h"
+
+namespace purple {
+
+namespace {
+
+// The settings a checkpoint keeps (when it was `loaded`; else `error` says why not), with this
+// command's threads, time limit and dealer, in the folder the run began in. False after a
+// console line when a step fails.
+bool take_up(bool loaded, const std::string& error, const std::string& directory, const SolveSettings& kept,
+             const SolveSettings& given, SolveSettings& settings, const Reporter& reporter) {
+    if (!loaded) {
+        say(reporter, "--resume: %s\n", error.c_str());
+        return false;
+    }
+    std::error_code failure;
+    std::filesystem::current_path(directory, failure);
+    if (failure) {
+        say(reporter, "--resume: cannot enter %s, the folder the solve ran in\n", directory.c_str());
+        return false;
+    }
+    settings = kept;
+    settings.threads = given.threads;
+    settings.time_limit_seconds = given.time_limit_seconds;
+    settings.dealer = given.dealer;
+    return true;
+}
+
+// The day of one message, -i with its --crib. False with the reason in `error` for a bad crib.
+bool crib_day(const SolveSettings& settings, TrafficDay& day, std::string& error) {
+    TrafficMessage message;
+    message.cipher_path = message.file_path = settings.cipher_path;
+    message.line = 1;
+    Crib crib;
+    if (!parse_crib(settings.crib, crib, error)) return false;
+    message.cribs.push_back(crib);
+    day.messages.push_back(message);
+    return true;
+}
+
+// The name a day's lines begin with: its traffic file's, or --crib for one message.
+std::string day_name(const SolveSettings& settings) {
+    return settings.traffic_path.empty() ? std::string("--crib")
+                                         : std::filesystem::path(settings.traffic_path).filename().string();
+}
+
+// The day a day's checkpoint was written by, as resume_solve takes up a single solve.
+int resume_day(const SolveSettings& given, const SolveStop& halt, const Reporter& reporter) {
+    DayCheckpoint checkpoint;
+    std::string error;
+    SolveSettings settings;
+    const bool loaded = load_day_checkpoint(given.resume_folder, checkpoint, error);
+    if (!take_up(loaded, error, checkpoint.directory, checkpoint.solve, given, settings, reporter)) return 1;
+    TrafficDay day;
+    std::uint64_t fingerprint = 0;
+    const bool read = settings.traffic_path.empty() ? crib_day(settings, day, error)
+                                                    : read_traffic_file(settings.traffic_path, day, error);
+    if (!read || !day_fingerprint(settings, day, fingerprint) || fingerprint != checkpoint.fingerprint ||
+        day.messages.size() != checkpoint.messages.size()) {
+        if (settings.traffic_path.empty())
+            say(reporter,
+                "--resume: the checkpoint in %s belongs to other inputs: %s or %s is not what the solve began with\n",
+                given.resume_folder.c_str(), settings.cipher_path.c_str(), settings.source_path.c_str());
+        else
+            say(reporter,
+                "--resume: the checkpoint in %s belongs to other inputs: %s, its messages or %s are not what the day "
+                "began with\n",
+                given.resume_folder.c_str(), settings.traffic_path.c_str(), settings.source_path.c_str());
+        return 1;
+    }
+    return run_traffic_solve(settings, day, day_name(settings), halt, reporter, &checkpoint);
+}
+
+// The solve a checkpoint was written by, taken up in the folder it ran in, with this command's
+// threads and time limit; refused when its inputs have changed since. A day's checkpoint comes
+// first: a day stopped in its first message's solve leaves that solve's checkpoint beside it.
+int resume_solve(const SolveSettings& given, const SolveStop& halt, const Reporter& reporter) {
+    if (has_day_checkpoint(given.resume_folder)) return resume_day(given, halt, reporter);
+    Checkpoint checkpoint;
+    std::string error;
+    SolveSettings settings;
+    const bool loaded = load_checkpoint(given.resume_folder, checkpoint, error);
+    if (!take_up(loaded, error, checkpoint.directory, checkpoint.solve, given, settings, reporter)) return 1;
+    std::uint64_t fingerprint = 0;
+    if (!solve_fingerprint(settings, fingerprint) || fingerprint != checkpoint.fingerprint) {
+        say(reporter,
+            "--resume: the checkpoint in %s belongs to other inputs: %s or %s is not what the solve began with\n",
+            given.resume_folder.c_str(), settings.cipher_path.c_str(), settings.source_path.c_str());
+        return 1;
+    }
+    return run_solve(settings, halt, reporter, nullptr, &checkpoint);
+}
+
+int run_matching_solve(const SolveSettings& settings, const SolveStop& halt, const Reporter& reporter) {
+    if (!settings.resume_folder.empty()) return resume_solve(settings, halt, reporter);
+    TrafficDay day;
+    std::string error;
+    if (!settings.traffic_path.empty()) {
+        if (!read_traffic_file(settings.traffic_path, day, error)) {
+            say(reporter, "%s\n", error.c_str());
+            return 1;
+        }
+        SolveSettings day_settings = settings;
+        if (day_settings.output_folder.empty())
+            day_settings.output_folder = std::filesystem::path(settings.traffic_path).parent_path().string();
+        return run_traffic_solve(day_settings, day, day_name(settings), halt, reporter);
+    }
+    if (settings.crib.empty()) return run_solve(settings, halt, reporter);
+    if (!crib_day(settings, day, error)) {
+        say(reporter, "--crib: %s\n", error.c_str());
+        return 1;
+    }
+    SolveSettings one = settings;
+    if (one.output_folder.empty()) one.output_folder = std::filesystem::path(settings.cipher_path).parent_path().string();
+    return run_traffic_solve(one, day, day_name(one), halt, reporter);
+}
+
+}  // namespace
+
+int run_solve_command(const SolveSettings& settings, const std::atomic<bool>& interrupted, const Reporter& reporter) {
+    SolveStop halt;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    // Passes Ctrl-C on to the solve, and stops it when its time is up, until the solve returns.
+    std::thread watch([&] {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(settings.time_limit_seconds);
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+            if (settings.time_limit_seconds > 0 && !halt.stop.load() && Clock::now() >= deadline)
+                halt.out_of_time.store(true);
+            if (interrupted.load() || halt.out_of_time.load()) halt.stop.store(true);
+        }
+    });
+    const int status = run_matching_solve(settings, halt, reporter);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    finished.notify_all();
+    watch.join();
+    return status;
+}
+
+}  // namespace purple

@@ -1,0 +1,293 @@
+#include "solve/day/plugboard.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <cmath>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/fixed_sequence.h"
+#include "engine/incremental_climb.h"
+#include "engine/thread_pool.h"
+#include "solve/work/unit_bytes.h"
+#include "machine/step_table.h"
+#include "solve/twenties/refine.h"
+
+namespace purple {
+
+namespace {
+
+struct Joined {
+    std::vector<std::uint8_t> cipher;
+    std::unique_ptr<StepTable> steps = std::make_unique<StepTable>();
+};
+
+// The pieces one after another, each under its own settings, up to the table's size.
+Joined join_pieces(const std::vector<PlugboardPiece>& pieces) {
+    Joined joined;
+    for (const PlugboardPiece& piece : pieces) {
+        const int room = MAX_STEP_TABLE_LETTERS - static_cast<int>(joined.cipher.size());
+        const int n = std::min(room, static_cast<int>(piece.cipher->size()));
+        if (n <= 0) break;
+        compute_step_rows(piece.settings, static_cast<int>(joined.cipher.size()), n, *joined.steps);
+        joined.cipher.insert(joined.cipher.end(), piece.cipher->begin(), piece.cipher->begin() + n);
+    }
+    joined.steps->n = static_cast<int>(joined.cipher.size());
+    return joined;
+}
+
+// A uniform number in [0, 1) from the fixed sequence.
+double unit_value(std::uint64_t& state) {
+    return static_cast<double>(next_fixed_value(state) >> 11) * 0x1.0p-53;
+}
+
+// Trigram sum (the score times 100) of the joined text under an arrangement of letter numbers.
+std::int32_t joined_sum(const Joined& joined, const std::int32_t* weights, const std::uint8_t* letter_of_place,
+                        std::uint8_t* plain) {
+    std::uint8_t place_of[ALPHABET_LETTERS];
+    for (int place = 0; place < ALPHABET_LETTERS; ++place) place_of[letter_of_place[place]] = static_cast<std::uint8_t>(place);
+    const int n = static_cast<int>(joined.cipher.size());
+    for (int t = 0; t < n; ++t) plain[t] = letter_of_place[joined.steps->place[t][place_of[joined.cipher[static_cast<std::size_t>(t)] - 'A']]];
+    std::int32_t sum = 0;
+    for (int t = 0; t + 2 < n; ++t) sum += weights[676 * plain[t] + 26 * plain[t + 1] + plain[t + 2]];
+    return sum;
+}
+
+// Simulated annealing over an arrangement: exchanges of two places, a worse one kept with
+// probability exp(change / temperature) as the temperature falls from ANNEAL_HOT to
+// ANNEAL_COLD. A climb from a random start stops at the first local top; on short texts there
+// are many, and annealing passes them. `current` is the start's sum; `trial(i, j)` returns the
+// sum with places i and j exchanged, `settle(keep)` keeps or undoes that exchange, and
+// `record()` takes the arrangement as the best seen.
+template <typename Trial, typename Settle, typename Record>
+void anneal_steps(std::uint64_t seed, std::int32_t current, Trial trial, Settle settle, Record record) {
+    std::int32_t top = current;
+    record();
+    std::uint64_t state = seed;
+    const double cooling = std::pow(ANNEAL_COLD / ANNEAL_HOT, 1.0 / ANNEAL_STEPS);
+    double temperature = ANNEAL_HOT;
+    for (int step = 0; step < ANNEAL_STEPS; ++step, temperature *= cooling) {
+        const int i = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
+        const int j = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
+        if (i == j) continue;
+        const std::int32_t sum = trial(i, j);
+        const bool keep = sum >= current || unit_value(state) < std::exp((sum - current) / temperature);
+        settle(keep);
+        if (!keep) continue;
+        current = sum;
+        if (current > top) {
+            top = current;
+            record();
+        }
+    }
+}
+
+// Anneals the arrangement (codes 'A'..'Z') and leaves the best seen, each trial deciphered
+// and scored whole: the reference for anneal_incremental.
+void anneal(const Joined& joined, const NgramTable& trigrams, std::uint64_t seed, std::uint8_t* alphabet) {
+    std::uint8_t letters[ALPHABET_LETTERS], best[ALPHABET_LETTERS];
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) letters[k] = static_cast<std::uint8_t>(alphabet[k] - 'A');
+    std::vector<std::uint8_t> plain(joined.cipher.size() + 1);
+    int last_i = 0, last_j = 0;
+    anneal_steps(
+        seed, joined_sum(joined, trigrams.weights.data(), letters, plain.data()),
+        [&](int i, int j) {
+            last_i = i, last_j = j;
+            std::swap(letters[i], letters[j]);
+            return joined_sum(joined, trigrams.weights.data(), letters, plain.data());
+        },
+        [&](bool keep) {
+            if (!keep) std::swap(letters[last_i], letters[last_j]);
+        },
+        [&] { std::memcpy(best, letters, ALPHABET_LETTERS); });
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + best[k]);
+}
+
+// The same run, each trial scored by the climb's incremental exchange (`climb` holds the
+// joined text and its steps): the same sums, so the same arrangement.
+void anneal_incremental(IncrementalClimb& climb, std::uint64_t seed, std::uint8_t* alphabet) {
+    std::uint8_t best[ALPHABET_LETTERS];
+    anneal_steps(
+        seed, load_incremental_arrangement(climb, alphabet),
+        [&](int i, int j) { return try_incremental_exchange(climb, i, j); },
+        [&](bool keep) { settle_incremental_exchange(climb, keep); }, [&] { incremental_arrangement(climb, best); });
+    std::memcpy(alphabet, best, ALPHABET_LETTERS);
+}
+
+void random_alphabet(std::uint64_t seed, std::uint8_t* alphabet) {
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
+    std::uint64_t state = seed;
+    for (int k = ALPHABET_LETTERS - 1; k > 0; --k) {
+        const int pick = static_cast<int>(next_fixed_value(state) % static_cast<std::uint64_t>(k + 1));
+        std::swap(alphabet[k], alphabet[pick]);
+    }
+}
+
+constexpr const char* CONTEXT_HEAD = "plugboard units 1\n";
+
+// What every start of one climb shares, read back in another process: the joined pieces,
+// the weights, the given alphabet and the seed.
+struct PlugboardUnits {
+    Joined joined;
+    NgramTable trigrams;
+    std::uint8_t alphabet[ALPHABET_LETTERS] = {};
+    std::uint64_t seed = 0;
+};
+
+std::string plugboard_context(const Joined& joined, const PlugboardClimb& climb, const std::uint8_t* alphabet) {
+    std::string bytes = CONTEXT_HEAD;
+    put_array<std::uint8_t>(bytes, joined.cipher);
+    for (std::size_t t = 0; t < joined.cipher.size(); ++t)
+        bytes.append(reinterpret_cast<const char*>(joined.steps->place[t]), ALPHABET_LETTERS);
+    put_table(bytes, *climb.trigrams);
+    bytes.append(reinterpret_cast<const char*>(alphabet), ALPHABET_LETTERS);
+    put_bytes(bytes, climb.seed);
+    return bytes;
+}
+
+// True when the letters are 26 distinct codes 'A'..'Z' (or, with `places`, places 0-25).
+bool is_arrangement(const std::uint8_t* letters, bool places) {
+    bool seen[ALPHABET_LETTERS] = {};
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) {
+        const int value = letters[k] - (places ? 0 : 'A');
+        if (value < 0 || value >= ALPHABET_LETTERS || seen[value]) return false;
+        seen[value] = true;
+    }
+    return true;
+}
+
+bool read_plugboard_context(const std::string& context, PlugboardUnits& units) {
+    const std::size_t head = std::strlen(CONTEXT_HEAD);
+    if (context.compare(0, head, CONTEXT_HEAD) != 0) return false;
+    std::size_t at = head;
+    std::vector<std::uint8_t>& cipher = units.joined.cipher;
+    if (!take_array<std::uint8_t>(context, at, cipher, MAX_STEP_TABLE_LETTERS) ||
+        (context.size() - at) / ALPHABET_LETTERS < cipher.size())
+        return false;
+    for (std::size_t t = 0; t < cipher.size(); ++t, at += ALPHABET_LETTERS) {
+        std::memcpy(units.joined.steps->place[t], context.data() + at, ALPHABET_LETTERS);
+        if (cipher[t] < 'A' || cipher[t] > 'Z' || !is_arrangement(units.joined.steps->place[t], true)) return false;
+    }
+    units.joined.steps->n = static_cast<int>(cipher.size());
+    if (!take_table(context, at, units.trigrams) || units.trigrams.form != NgramForm::trigram ||
+        context.size() - at < ALPHABET_LETTERS)
+        return false;
+    std::memcpy(units.alphabet, context.data() + at, ALPHABET_LETTERS);
+    at += ALPHABET_LETTERS;
+    return take_bytes(context, at, units.seed) && at == context.size() && is_arrangement(units.alphabet, false);
+}
+
+// The letters a start leaves: the given alphabet climbed (start 0), or a random one annealed
+// and climbed.
+std::int32_t run_start(const Joined& joined, const NgramTable& trigrams, std::uint64_t climb_seed, int start,
+                       const std::uint8_t* given, IncrementalClimb& climb, bool whole_trials, std::uint8_t* letters) {
+    if (start == 0) {
+        std::memcpy(letters, given, ALPHABET_LETTERS);
+    } else {
+        const std::uint64_t seed = climb_seed * 1000003 + static_cast<std::uint64_t>(start);
+        random_alphabet(seed, letters);
+        if (whole_trials) anneal(joined, trigrams, seed, letters);
+        else anneal_incremental(climb, seed, letters);
+    }
+    return climb_whole_alphabet(climb, letters);
+}
+
+// A unit's input is its start's number; its result the letters and their score.
+std::string run_plugboard_unit(const PlugboardUnits& units, const std::string& input) {
+    const int start = std::atoi(input.c_str());
+    if (start < 0 || units.joined.cipher.empty()) return std::string();
+    auto climb = std::make_unique<IncrementalClimb>();
+    prepare_incremental_climb(*climb, units.joined.cipher.data(), static_cast<int>(units.joined.cipher.size()),
+                              units.trigrams);
+    set_incremental_steps(*climb, *units.joined.steps);
+    std::uint8_t letters[ALPHABET_LETTERS];
+    const std::int32_t score =
+        run_start(units.joined, units.trigrams, units.seed, start, units.alphabet, *climb, false, letters);
+    std::string result(reinterpret_cast<const char*>(letters), ALPHABET_LETTERS);
+    put_bytes(result, score);
+    return result;
+}
+
+}  // namespace
+
+RunUnit plugboard_unit_runner(const std::string& context) {
+    auto units = std::make_shared<PlugboardUnits>();
+    if (!read_plugboard_context(context, *units)) return RunUnit();
+    return [units](const std::string& input) { return run_plugboard_unit(*units, input); };
+}
+
+std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet) {
+    const Joined joined = join_pieces(climb.pieces);
+    const int starts = 1 + climb.restarts;
+    // With a dealer, each start is a unit run from the same bytes here as on another process.
+    std::string context;
+    PlugboardUnits here;
+    if (climb.dealer) {
+        context = plugboard_context(joined, climb, alphabet);
+        read_plugboard_context(context, here);
+    }
+    // Each worker's climb, when the starts run on this process's threads.
+    const int threads = climb.dealer ? 0 : std::min(thread_count(climb.threads), std::min(starts, PLUGBOARD_BATCH));
+    std::vector<std::unique_ptr<IncrementalClimb>> climbs;
+    for (int w = 0; w < threads; ++w) {
+        climbs.push_back(std::make_unique<IncrementalClimb>());
+        prepare_incremental_climb(*climbs.back(), joined.cipher.data(), static_cast<int>(joined.cipher.size()),
+                                  *climb.trigrams);
+        set_incremental_steps(*climbs.back(), *joined.steps);
+    }
+    std::array<std::uint8_t, ALPHABET_LETTERS> best_letters;
+    std::memcpy(best_letters.data(), alphabet, ALPHABET_LETTERS);
+    std::int32_t best = -1;
+    auto last_report = std::chrono::steady_clock::now();
+    // The climb from the given alphabet alone first: when it reads well enough, no annealing.
+    for (int first = 0; first < starts && best < climb.good_enough; first += first == 0 ? 1 : PLUGBOARD_BATCH) {
+        if (first > 0 && climb.stop && climb.stop->load()) break;
+        const int count = first == 0 ? 1 : std::min(PLUGBOARD_BATCH, starts - first);
+        std::vector<std::array<std::uint8_t, ALPHABET_LETTERS>> results(static_cast<std::size_t>(count));
+        std::vector<std::int32_t> scores(static_cast<std::size_t>(count), -1);
+        if (climb.dealer) {
+            UnitBatch batch;
+            batch.kind = UnitKind::plugboard_start;
+            batch.context = context;
+            for (int k = 0; k < count; ++k) batch.inputs.push_back(std::to_string(first + k));
+            std::vector<std::string> dealt;
+            climb.dealer->deal(
+                batch, [&here](const std::string& input) { return run_plugboard_unit(here, input); }, dealt);
+            for (int k = 0; k < count; ++k) {
+                const std::string& result = dealt[static_cast<std::size_t>(k)];
+                std::size_t at = ALPHABET_LETTERS;
+                if (!take_bytes(result, at, scores[static_cast<std::size_t>(k)])) continue;
+                std::memcpy(results[static_cast<std::size_t>(k)].data(), result.data(), ALPHABET_LETTERS);
+            }
+        } else {
+            parallel_for(count, threads, [&](int k, int worker) {
+                const int start = first + k;
+                if (start > 0 && climb.stop && climb.stop->load()) return;
+                IncrementalClimb& here_climb = *climbs[static_cast<std::size_t>(worker)];
+                scores[static_cast<std::size_t>(k)] = run_start(joined, *climb.trigrams, climb.seed, start, alphabet,
+                                                                here_climb, climb.whole_trials,
+                                                                results[static_cast<std::size_t>(k)].data());
+            });
+        }
+        const auto top = std::max_element(scores.begin(), scores.end()) - scores.begin();
+        if (scores[static_cast<std::size_t>(top)] > best) {
+            best = scores[static_cast<std::size_t>(top)];
+            best_letters = results[static_cast<std::size_t>(top)];
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (climb.reporter && now - last_report >= std::chrono::seconds(climb.progress_seconds)) {
+            last_report = now;
+            report_progress(*climb.reporter, "[plugboard] " + std::to_string(first + count - 1) + " of up to " +
+                                                  std::to_string(climb.restarts) + " annealing runs, best " +
+                                                  std::to_string(best) + " (reads as text from " +
+                                                  std::to_string(climb.good_enough) + ")\n");
+        }
+    }
+    std::memcpy(alphabet, best_letters.data(), ALPHABET_LETTERS);
+    return best;
+}
+
+}  // namespace purple

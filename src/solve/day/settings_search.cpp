@@ -1,0 +1,241 @@
+#include "solve/day/settings_search.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/thread_pool.h"
+#include "solve/work/unit_bytes.h"
+#include "solve/key/motions.h"
+#include "solve/work/progress.h"
+
+namespace purple {
+
+namespace {
+
+// The values a switch's start position takes: the known one, or all 25.
+struct PositionRange {
+    int first = 0;
+    int last = SWITCH_POSITIONS - 1;
+};
+
+PositionRange range_of(bool known, int position) {
+    return known ? PositionRange{position, position} : PositionRange{};
+}
+
+// One unit of work: one motion and one sixes start, every twenties start left open.
+SettingsFound search_unit(const SettingsSearch& search, const Motion& motion, int sixes_start) {
+    const TrafficMessage& known = *search.known;
+    const std::vector<std::uint8_t>& cipher = *search.cipher;
+    const int n = static_cast<int>(cipher.size());
+    const LetterSets<std::uint8_t> letters = split_alphabet(search.alphabet);
+    std::vector<std::uint8_t> plain(static_cast<std::size_t>(n));
+    std::vector<std::int32_t> codes(static_cast<std::size_t>(n));
+    SettingsFound best;
+    MachineSettings settings;
+    settings.motion = motion;
+    settings.sixes_start = sixes_start;
+    PositionRange ranges[TWENTIES_SWITCHES];
+    for (int s = 0; s < TWENTIES_SWITCHES; ++s)
+        ranges[s] = range_of(known.positions_known, known.settings.twenties_start[s]);
+    for (int a = ranges[0].first; a <= ranges[0].last; ++a) {
+        if (search.stop && search.stop->load()) return best;
+        for (int b = ranges[1].first; b <= ranges[1].last; ++b) {
+            for (int c = ranges[2].first; c <= ranges[2].last; ++c) {
+                settings.twenties_start[0] = a;
+                settings.twenties_start[1] = b;
+                settings.twenties_start[2] = c;
+                decipher_text(settings, letters, cipher.data(), n, plain.data());
+                if (!holds_cribs(known.cribs, plain.data(), n)) continue;
+                for (int t = 0; t < n; ++t) codes[static_cast<std::size_t>(t)] = plain[static_cast<std::size_t>(t)];
+                const std::int32_t score = score_trigrams(codes.data(), n, *search.trigrams);
+                if (!best.found || score > best.score) best = SettingsFound{true, settings, score};
+            }
+        }
+    }
+    return best;
+}
+
+// The best of the units' results; among equal scores the first.
+SettingsFound best_found(const std::vector<SettingsFound>& found) {
+    SettingsFound best;
+    for (const SettingsFound& unit : found)
+        if (unit.found && (!best.found || unit.score > best.score)) best = unit;
+    return best;
+}
+
+constexpr const char* CONTEXT_HEAD = "settings units 1\n";
+constexpr std::size_t MAX_CRIBS = 1000;
+
+// What every unit of one search shares, read back in another process.
+struct SettingsUnits {
+    std::vector<std::uint8_t> cipher;
+    std::uint8_t alphabet[ALPHABET_LETTERS] = {};
+    TrafficMessage known;  // positions_known, the twenties starts and the cribs
+    NgramTable trigrams;
+    std::vector<Motion> motions;
+    std::vector<int> sixes_starts;
+};
+
+std::string settings_context(const SettingsSearch& search, const std::vector<Motion>& motions,
+                             const std::vector<int>& sixes_starts) {
+    std::string bytes = CONTEXT_HEAD;
+    put_array<std::uint8_t>(bytes, *search.cipher);
+    bytes.append(reinterpret_cast<const char*>(search.alphabet), ALPHABET_LETTERS);
+    const TrafficMessage& known = *search.known;
+    put_bytes(bytes, static_cast<std::uint8_t>(known.positions_known ? 1 : 0));
+    put_bytes(bytes, known.settings.twenties_start);
+    put_bytes(bytes, static_cast<std::uint64_t>(known.cribs.size()));
+    for (const Crib& crib : known.cribs) {
+        put_bytes(bytes, crib.position);
+        put_array<char>(bytes, crib.text);
+    }
+    put_table(bytes, *search.trigrams);
+    put_array<Motion>(bytes, motions);
+    put_array<int>(bytes, sixes_starts);
+    return bytes;
+}
+
+bool valid_motion(const Motion& motion) {
+    const int switches[] = {motion.fast, motion.medium, motion.slow};
+    for (int k = 0; k < TWENTIES_SWITCHES; ++k)
+        if (switches[k] < 0 || switches[k] >= TWENTIES_SWITCHES || switches[k] == switches[(k + 1) % TWENTIES_SWITCHES])
+            return false;
+    return true;
+}
+
+bool read_settings_context(const std::string& context, SettingsUnits& units) {
+    const std::size_t head = std::strlen(CONTEXT_HEAD);
+    if (context.compare(0, head, CONTEXT_HEAD) != 0) return false;
+    std::size_t at = head;
+    TrafficMessage& known = units.known;
+    std::uint64_t cribs = 0;
+    std::uint8_t positions_known = 0;
+    if (!take_letters(context, at, units.cipher, MAX_CIPHER_LETTERS) ||
+        context.size() - at < ALPHABET_LETTERS)
+        return false;
+    std::memcpy(units.alphabet, context.data() + at, ALPHABET_LETTERS);
+    at += ALPHABET_LETTERS;
+    if (!take_bytes(context, at, positions_known) || positions_known > 1 ||
+        !take_bytes(context, at, known.settings.twenties_start) || !take_bytes(context, at, cribs) || cribs > MAX_CRIBS)
+        return false;
+    known.positions_known = positions_known == 1;
+    for (std::uint64_t k = 0; k < cribs; ++k) {
+        Crib crib;
+        if (!take_bytes(context, at, crib.position) || !take_array<char>(context, at, crib.text, MAX_CIPHER_LETTERS))
+            return false;
+        known.cribs.push_back(crib);
+    }
+    if (!take_table(context, at, units.trigrams) || units.trigrams.form != NgramForm::trigram ||
+        !take_array<Motion>(context, at, units.motions, MOTION_COUNT) ||
+        !take_array<int>(context, at, units.sixes_starts, SWITCH_POSITIONS) || at != context.size())
+        return false;
+    auto in_range = [](int position) { return position >= 0 && position < SWITCH_POSITIONS; };
+    for (const Motion& motion : units.motions)
+        if (!valid_motion(motion)) return false;
+    for (const int start : units.sixes_starts)
+        if (!in_range(start)) return false;
+    for (const int start : known.settings.twenties_start)
+        if (!in_range(start)) return false;
+    return true;
+}
+
+// A unit's input is its number: motion (index) times the sixes starts, plus the start's index.
+std::string run_settings_unit(const SettingsUnits& units, const std::string& input, const std::atomic<bool>* stop) {
+    const int starts = static_cast<int>(units.sixes_starts.size());
+    const int unit = std::atoi(input.c_str());
+    if (starts == 0 || unit < 0 || unit >= starts * static_cast<int>(units.motions.size())) return std::string();
+    SettingsSearch search;
+    search.cipher = &units.cipher;
+    search.alphabet = units.alphabet;
+    search.known = &units.known;
+    search.trigrams = &units.trigrams;
+    search.stop = stop;
+    const SettingsFound found = search_unit(search, units.motions[static_cast<std::size_t>(unit / starts)],
+                                            units.sixes_starts[static_cast<std::size_t>(unit % starts)]);
+    std::string result;
+    put_bytes(result, found);
+    return result;
+}
+
+}  // namespace
+
+RunUnit settings_unit_runner(const std::string& context) {
+    auto units = std::make_shared<SettingsUnits>();
+    if (!read_settings_context(context, *units)) return RunUnit();
+    return [units](const std::string& input) { return run_settings_unit(*units, input, nullptr); };
+}
+
+bool holds_cribs(const std::vector<Crib>& cribs, const std::uint8_t* plain, int n) {
+    for (const Crib& crib : cribs) {
+        const int length = static_cast<int>(crib.text.size());
+        if (crib.position != UNKNOWN_CRIB_PLACE) {
+            if (crib.position - 1 + length > n) continue;  // past the letters searched: no test
+            if (std::memcmp(plain + crib.position - 1, crib.text.data(), static_cast<std::size_t>(length)) != 0)
+                return false;
+            continue;
+        }
+        if (length > n) continue;
+        bool anywhere = false;
+        for (int t = 0; t + length <= n && !anywhere; ++t)
+            anywhere = std::memcmp(plain + t, crib.text.data(), static_cast<std::size_t>(length)) == 0;
+        if (!anywhere) return false;
+    }
+    return true;
+}
+
+SettingsFound search_settings(const SettingsSearch& search) {
+    const TrafficMessage& known = *search.known;
+    std::vector<Motion> motions;
+    for (int m = 0; m < MOTION_COUNT; ++m) {
+        const Motion motion = stage_motion(m);
+        const Motion& given = known.settings.motion;
+        if (!known.motion_known || (motion.fast == given.fast && motion.medium == given.medium && motion.slow == given.slow))
+            motions.push_back(motion);
+    }
+    std::vector<int> sixes_starts;
+    const PositionRange sixes = range_of(known.positions_known, known.settings.sixes_start);
+    if (!known.positions_known && search.sixes_starts && !search.sixes_starts->empty())
+        sixes_starts = *search.sixes_starts;
+    else
+        for (int start = sixes.first; start <= sixes.last; ++start) sixes_starts.push_back(start);
+    const int starts = static_cast<int>(sixes_starts.size());
+    const int units = static_cast<int>(motions.size()) * starts;
+    std::vector<SettingsFound> found(static_cast<std::size_t>(units));
+    std::atomic<int> done{0};
+    InOrder in_order =
+        units_progress(search.reporter, "[settings] " + std::string(search.label), done, units, search.progress_seconds);
+    if (search.dealer) {
+        UnitBatch batch;
+        batch.kind = UnitKind::settings_search;
+        batch.context = settings_context(search, motions, sixes_starts);
+        for (int unit = 0; unit < units; ++unit) batch.inputs.push_back(std::to_string(unit));
+        take_progress(batch, in_order, done);
+        // Units run here from the same bytes as on another process.
+        SettingsUnits here;
+        read_settings_context(batch.context, here);
+        std::vector<std::string> results;
+        search.dealer->deal(
+            batch, [&here, &search](const std::string& input) { return run_settings_unit(here, input, search.stop); },
+            results);
+        for (int unit = 0; unit < units; ++unit) {
+            std::size_t at = 0;
+            take_bytes(results[static_cast<std::size_t>(unit)], at, found[static_cast<std::size_t>(unit)]);
+        }
+        return best_found(found);
+    }
+    parallel_for_in_order(
+        units, search.threads,
+        [&](int unit, int) {
+            found[static_cast<std::size_t>(unit)] =
+                search_unit(search, motions[static_cast<std::size_t>(unit / starts)],
+                            sixes_starts[static_cast<std::size_t>(unit % starts)]);
+            ++done;
+        },
+        in_order);
+    return best_found(found);
+}
+
+}  // namespace purple

@@ -1,0 +1,85 @@
+#include "solve/outcome/solution.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "solve/outcome/output_files.h"
+
+namespace purple {
+
+namespace {
+
+constexpr int GROUP_LETTERS = 5;
+constexpr int GROUPS_PER_LINE = 10;
+
+}  // namespace
+
+std::string status_text(SolveStatus status, int min_letters) {
+    switch (status) {
+        case SolveStatus::solved: return "solved: the plaintext reads as text";
+        case SolveStatus::not_solved: return "not solved: the plaintext does not read as text";
+        case SolveStatus::too_short:
+            return "too short to tell a key from chance (a verdict needs " + std::to_string(min_letters) +
+                   " letters or more)";
+        case SolveStatus::stopped: return "stopped: the best key found before the stop";
+        case SolveStatus::out_of_time: return "not solved: the time limit ran out before a key read as text";
+    }
+    return "";
+}
+
+const char* status_name(SolveStatus status) {
+    switch (status) {
+        case SolveStatus::solved: return "solved";
+        case SolveStatus::not_solved: return "not_solved";
+        case SolveStatus::too_short: return "too_short";
+        case SolveStatus::stopped: return "stopped";
+        case SolveStatus::out_of_time: return "out_of_time";
+    }
+    return "";
+}
+
+std::int32_t expected_text_score(double score_per_group, int n) {
+    return n < 3 || score_per_group < 0 ? 0 : static_cast<std::int32_t>(score_per_group * (n - 2));
+}
+
+std::int32_t readable_score(double score_per_group, int n) {
+    return static_cast<std::int32_t>(std::ceil(READABLE_SHARE * expected_text_score(score_per_group, n)));
+}
+
+std::string group_letters(const std::string& letters) {
+    std::string out;
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+        if (k > 0 && k % (GROUP_LETTERS * GROUPS_PER_LINE) == 0)
+            out += '\n';
+        else if (k > 0 && k % GROUP_LETTERS == 0)
+            out += ' ';
+        out += letters[k];
+    }
+    if (!out.empty()) out += '\n';
+    return out;
+}
+
+std::string searched_share_line(const Solution& solution) {
+    const std::size_t letters = solution.plaintext.size();
+    if (letters <= static_cast<std::size_t>(solution.searched_letters)) return "";
+    return "letters: the message has " + std::to_string(letters) + "; the search used the first " +
+           std::to_string(solution.searched_letters) + ", the key deciphers them all\n";
+}
+
+std::string solution_text(const Solution& solution) {
+    std::string text = "cipher file: " + solution.cipher_path + "\n";
+    text += "stats. file: " + solution.source_path + "\n\n";
+    text += "key: " + key_arguments(solution.key) + "\n";
+    text += "score: " + std::to_string(solution.key.score) + " (real text of this length: about " +
+            std::to_string(solution.expected_score) + ")\n";
+    text += "status: " + status_text(solution.status, solution.min_verdict_letters) + "\n";
+    text += searched_share_line(solution) + "\n";
+    text += "plaintext:\n" + group_letters(solution.plaintext);
+    return text;
+}
+
+bool write_solution(const std::string& path, const Solution& solution) {
+    return write_text_file(path, solution_text(solution));
+}
+
+}  // namespace purple

@@ -1,0 +1,59 @@
+// What the solver concludes: whether a decipherment reads as text, and the solution file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "attacks/intake.h"
+#include "solve/key/key.h"
+#include "stats/ngram.h"
+
+namespace purple {
+
+// A decipherment reads as text when it scores at least this share of what real text of its
+// length would. Wrong keys found by the climbs on messages of 200 letters or more stay below
+// 0.55; English of many kinds (quotations, names, verse) falls below 0.71 in one slice of a
+// hundred from 200 letters on, though text like the statistics source scores 0.85 to 1.
+constexpr double READABLE_SHARE = 0.65;
+
+// Score that real text of n letters would get.
+std::int32_t expected_text_score(double score_per_group, int n);
+
+// READABLE_SHARE of what real text of n letters scores: the least a key is ever called solved
+// at (verdict.h asks more of short messages).
+std::int32_t readable_score(double score_per_group, int n);
+
+// too_short: the message is too short for any score to tell a key from chance (see verdict.h);
+// stopped: by Ctrl-C; out_of_time: the time budget ran out before a key read as text.
+enum class SolveStatus { solved, not_solved, too_short, stopped, out_of_time };
+
+struct Solution {
+    std::string cipher_path;
+    std::string source_path;
+    FullKey key;
+    std::int32_t expected_score = 0;
+    SolveStatus status = SolveStatus::solved;
+    std::string plaintext;         // the key's decipherment of the whole message
+    int searched_letters = 0;      // how many of its letters the search used (at most MAX_CIPHER_LETTERS)
+    int min_verdict_letters = 0;   // stated with SolveStatus::too_short
+};
+
+// "solved", "not_solved", "too_short", "stopped" or "out_of_time"; and the status as the solution file and the
+// console state it, `min_letters` being the shortest message that gets a verdict.
+const char* status_name(SolveStatus status);
+std::string status_text(SolveStatus status, int min_letters);
+
+// Letters in groups of five, ten groups to a line, every line ending in '\n'.
+std::string group_letters(const std::string& letters);
+
+// The file's text: its head, the key as purple-machine takes it, the score, the status, how
+// many letters the search used when the message is longer, and the whole plaintext in groups
+// of five.
+std::string solution_text(const Solution& solution);
+
+// The line that says how much of a long message the search used; empty when it used all.
+std::string searched_share_line(const Solution& solution);
+
+bool write_solution(const std::string& path, const Solution& solution);
+
+}  // namespace purple

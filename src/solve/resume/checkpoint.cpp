@@ -1,0 +1,240 @@
+#include "solve/resume/checkpoint.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "solve/key/key_text.h"
+#include "solve/outcome/output_files.h"
+
+namespace purple {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* FIRST_LINE = "purple-solve checkpoint 1";
+
+}  // namespace
+
+void mix_bytes(std::uint64_t& hash, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t k = 0; k < size; ++k) {
+        hash ^= bytes[k];
+        hash *= 0x100000001b3ULL;
+    }
+}
+
+bool mix_file(std::uint64_t& hash, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const std::string text = bytes.str();
+    const std::uint64_t size = text.size();
+    mix_bytes(hash, &size, sizeof size);
+    mix_bytes(hash, text.data(), text.size());
+    return true;
+}
+
+namespace {
+
+bool is_letter(int code) {
+    return code >= 'A' && code <= 'Z';
+}
+
+const char* candidate_step_name(CandidateStep step) {
+    switch (step) {
+        case CandidateStep::twenties: return "twenties";
+        case CandidateStep::restarts: return "restarts";
+        case CandidateStep::chains: return "chains";
+    }
+    return "";
+}
+
+bool read_candidate(std::istringstream& words, SixesCandidate& candidate) {
+    std::string letters;
+    long score = 0;
+    int by_likelihood = 0;
+    if (!(words >> letters >> candidate.position >> score >> by_likelihood)) return false;
+    if (letters.size() != SIXES_LETTERS || candidate.position < 1 || candidate.position > SWITCH_POSITIONS ||
+        by_likelihood < 0 || by_likelihood > 1)
+        return false;
+    for (int k = 0; k < SIXES_LETTERS; ++k) {
+        const int code = static_cast<unsigned char>(letters[k]);
+        if (!is_letter(code) || letters.find(letters[k]) != static_cast<std::size_t>(k)) return false;
+        candidate.sixes[k] = static_cast<std::uint8_t>(code);
+    }
+    candidate.score = static_cast<std::int32_t>(score);
+    candidate.by_likelihood = by_likelihood;
+    return true;
+}
+
+bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) {
+    std::string line;
+    if (!std::getline(lines, line) || line != FIRST_LINE) return error = "not a purple-solve checkpoint", false;
+    error = "damaged checkpoint";
+    if (!read_checkpoint_line(lines, "directory", checkpoint.directory) ||
+        !read_checkpoint_line(lines, "cipher_path", checkpoint.solve.cipher_path) ||
+        !read_checkpoint_line(lines, "source_path", checkpoint.solve.source_path) ||
+        !read_checkpoint_line(lines, "output_folder", checkpoint.solve.output_folder) ||
+        !read_checkpoint_options(lines, checkpoint.solve, checkpoint.fingerprint))
+        return false;
+    std::string word;
+    int count = 0;
+    if (!std::getline(lines, line)) return false;
+    std::istringstream counted(line);
+    if (!(counted >> word >> count) || word != "candidates" || count < 0 ||
+        count > checkpoint.solve.candidates + SIXES_PROBES)
+        return false;
+    for (int k = 0; k < count; ++k) {
+        SixesCandidate candidate;
+        if (!std::getline(lines, line)) return false;
+        std::istringstream words(line);
+        if (!(words >> word) || word != "candidate" || !read_candidate(words, candidate)) return false;
+        checkpoint.candidates.push_back(candidate);
+    }
+    if (count > 0) {
+        if (!std::getline(lines, line)) return false;
+        std::istringstream best(line), at;
+        if (!(best >> word) || word != "best" || !read_full_key(best, checkpoint.best) || !std::getline(lines, line))
+            return false;
+        at.str(line);
+        std::string step;
+        if (!(at >> word >> checkpoint.candidate >> step) || word != "at" || checkpoint.candidate < 0 ||
+            checkpoint.candidate >= count)
+            return false;
+        if (step == "twenties") {
+            checkpoint.step = CandidateStep::twenties;
+            const int per_motion = stage_combinations(checkpoint.solve.switch1_from);
+            for (int m = 0; m < MOTION_COUNT; ++m) {
+                int index = -1;
+                if (!std::getline(lines, line)) return false;
+                std::istringstream words(line);
+                if (!(words >> word >> index) || word != "motion" || index != m ||
+                    !read_motion_state(words, checkpoint.motions[m], per_motion))
+                    return false;
+            }
+        } else if (step == "restarts" || step == "chains") {
+            checkpoint.step = step == "chains" ? CandidateStep::chains : CandidateStep::restarts;
+            if (!std::getline(lines, line)) return false;
+            std::istringstream words(line);
+            if (!(words >> word >> checkpoint.restart_sweeps) || word != "restarts" || checkpoint.restart_sweeps < 0 ||
+                !read_full_key(words, checkpoint.restart_best))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    if (!std::getline(lines, line) || line != "end" || std::getline(lines, line)) return false;
+    error.clear();
+    return true;
+}
+
+}  // namespace
+
+bool read_checkpoint_line(std::istream& lines, const char* name, std::string& value) {
+    std::string line;
+    if (!std::getline(lines, line)) return false;
+    const std::string prefix = std::string(name) + " ";
+    if (line.rfind(prefix, 0) != 0) return false;
+    value = line.substr(prefix.size());
+    return true;
+}
+
+std::string checkpoint_options_text(const SolveSettings& solve, std::uint64_t fingerprint) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016" PRIx64, fingerprint);
+    return "options " + std::to_string(solve.switch1_from) + " " + std::to_string(solve.candidates) + " " +
+           std::to_string(solve.json) + " " + std::to_string(solve.exhaustive) + "\nfingerprint " + hex + "\n";
+}
+
+bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uint64_t& fingerprint) {
+    std::string line, word, hex;
+    if (!std::getline(lines, line)) return false;
+    std::istringstream options(line);
+    int json = 0, exhaustive = 0;
+    if (!(options >> word >> solve.switch1_from >> solve.candidates >> json >> exhaustive) || word != "options" ||
+        solve.switch1_from < 1 || solve.switch1_from > SWITCH_POSITIONS || solve.candidates < 1 ||
+        solve.candidates > 10 || json < 0 || json > 1 || exhaustive < 0 || exhaustive > 1)
+        return false;
+    solve.json = json;
+    solve.exhaustive = exhaustive;
+    if (!read_checkpoint_line(lines, "fingerprint", hex) || hex.size() != 16 ||
+        hex.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    fingerprint = std::stoull(hex, nullptr, 16);
+    return true;
+}
+
+std::string checkpoint_path(const std::string& folder, const char* file_name) {
+    return (fs::path(folder.empty() ? "." : folder) / file_name).string();
+}
+
+bool read_checkpoint_file(const std::string& folder, const char* file_name, std::string& text, std::string& error) {
+    std::ifstream file(checkpoint_path(folder, file_name), std::ios::binary);
+    if (!file) {
+        error = "no checkpoint in " + (folder.empty() ? std::string(".") : folder) + " (a solve leaves " + file_name +
+                " there until it ends)";
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    text = bytes.str();
+    return true;
+}
+
+bool solve_fingerprint(const SolveSettings& solve, std::uint64_t& fingerprint) {
+    std::uint64_t hash = FINGERPRINT_START;
+    if (!mix_file(hash, solve.cipher_path) || !mix_file(hash, solve.source_path)) return false;
+    const int options[] = {solve.switch1_from, solve.candidates, solve.exhaustive ? 1 : 0};
+    mix_bytes(hash, options, sizeof options);
+    fingerprint = hash;
+    return true;
+}
+
+std::string checkpoint_text(const Checkpoint& checkpoint) {
+    std::string text = std::string(FIRST_LINE) + "\n";
+    text += "directory " + checkpoint.directory + "\ncipher_path " + checkpoint.solve.cipher_path + "\nsource_path " +
+            checkpoint.solve.source_path + "\noutput_folder " + checkpoint.solve.output_folder + "\n";
+    text += checkpoint_options_text(checkpoint.solve, checkpoint.fingerprint);
+    text += "candidates " + std::to_string(checkpoint.candidates.size()) + "\n";
+    for (const SixesCandidate& candidate : checkpoint.candidates)
+        text += "candidate " + std::string(reinterpret_cast<const char*>(candidate.sixes), SIXES_LETTERS) + " " +
+                std::to_string(candidate.position) + " " + std::to_string(candidate.score) + " " +
+                std::to_string(candidate.by_likelihood) + "\n";
+    if (!checkpoint.candidates.empty()) {
+        text += "best " + full_key_text(checkpoint.best) + "\n";
+        text += "at " + std::to_string(checkpoint.candidate) + " " + candidate_step_name(checkpoint.step) + "\n";
+        if (checkpoint.step == CandidateStep::twenties)
+            for (int m = 0; m < MOTION_COUNT; ++m) text += "motion " + std::to_string(m) + " " + motion_state_text(checkpoint.motions[m]);
+        else
+            text += "restarts " + std::to_string(checkpoint.restart_sweeps) + " " + full_key_text(checkpoint.restart_best) + "\n";
+    }
+    return text + "end\n";
+}
+
+bool read_checkpoint_text(const std::string& text, Checkpoint& checkpoint, std::string& error) {
+    checkpoint = Checkpoint{};
+    std::istringstream lines(text);
+    return read_body(lines, checkpoint, error);
+}
+
+bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint) {
+    for (const std::string* path : {&checkpoint.directory, &checkpoint.solve.cipher_path, &checkpoint.solve.source_path,
+                                    &checkpoint.solve.output_folder})
+        if (path->find('\n') != std::string::npos) return false;
+    return replace_file_whole(checkpoint_path(folder, CHECKPOINT_FILE), checkpoint_text(checkpoint));
+}
+
+bool load_checkpoint(const std::string& folder, Checkpoint& checkpoint, std::string& error) {
+    std::string text;
+    if (!read_checkpoint_file(folder, CHECKPOINT_FILE, text, error)) return false;
+    if (read_checkpoint_text(text, checkpoint, error)) return true;
+    error = checkpoint_path(folder, CHECKPOINT_FILE) + ": " + error;
+    return false;
+}
+
+}  // namespace purple

@@ -1,0 +1,80 @@
+// What a single-message solve has done so far, kept in its output folder so that a solve
+// stopped by Ctrl-C, by a scheduler's SIGTERM or by a crash can be taken up again with
+// --resume and end as if it had never stopped. The solve moves through fixed steps (the
+// sixes stage; then for each candidate the twenties stage round by round, the refinement,
+// the restart search sweep by sweep), each deterministic; the checkpoint holds the results
+// of the finished steps and the state at the last finished round or sweep.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "solve/key/candidate.h"
+#include "solve/key/key.h"
+#include "solve/key/motions.h"
+#include "solve/plan/solve_settings.h"
+#include "solve/twenties/twenties_stage.h"
+
+namespace purple {
+
+constexpr const char* CHECKPOINT_FILE = "purple-solve.checkpoint";
+
+// Where a candidate's search stands.
+enum class CandidateStep {
+    twenties,  // the twenties stage, at `motions`
+    restarts,  // the restart search, after `restart_sweeps` sweeps with `restart_best`
+    chains,    // the restart search with chains after the other two (as restarts)
+};
+
+struct Checkpoint {
+    // The solve: the working folder its paths are relative to, its inputs and the options that
+    // decide its files (paths, switch1_from, candidates, json, exhaustive; the rest is not
+    // kept), and a fingerprint of the inputs' contents with those options.
+    std::string directory;
+    SolveSettings solve;
+    std::uint64_t fingerprint = 0;
+
+    std::vector<SixesCandidate> candidates;  // empty: the sixes stage is not done
+    FullKey best;                            // the solve's best key when `candidate`'s step began
+    int candidate = 0;
+    CandidateStep step = CandidateStep::twenties;
+    MotionState motions[MOTION_COUNT];  // step twenties
+    int restart_sweeps = 0;             // step restarts
+    FullKey restart_best;
+};
+
+// Fingerprints (FNV-1a) of inputs: bytes, and a file's size and bytes (false when it cannot be
+// read), mixed into `hash` from FINGERPRINT_START.
+constexpr std::uint64_t FINGERPRINT_START = 0xcbf29ce484222325ULL;
+void mix_bytes(std::uint64_t& hash, const void* data, std::size_t size);
+bool mix_file(std::uint64_t& hash, const std::string& path);
+
+// What both kinds of checkpoint file (this one and a day's) share: a line "NAME VALUE", the
+// lines of the options that decide the files and the inputs' fingerprint, and reading the
+// file FOLDER/FILE_NAME (false with a one-line reason when it cannot be read).
+bool read_checkpoint_line(std::istream& lines, const char* name, std::string& value);
+std::string checkpoint_options_text(const SolveSettings& solve, std::uint64_t fingerprint);
+bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uint64_t& fingerprint);
+bool read_checkpoint_file(const std::string& folder, const char* file_name, std::string& text, std::string& error);
+
+// FOLDER/FILE_NAME, the working folder when FOLDER is empty.
+std::string checkpoint_path(const std::string& folder, const char* file_name);
+
+// A fingerprint of the bytes of the cipher file and the statistics source with the options
+// that decide the result. False when a file cannot be read.
+bool solve_fingerprint(const SolveSettings& solve, std::uint64_t& fingerprint);
+
+// The checkpoint as text, and back. read_checkpoint_text is false with a one-line reason in
+// `error` for anything but a whole, consistent checkpoint.
+std::string checkpoint_text(const Checkpoint& checkpoint);
+bool read_checkpoint_text(const std::string& text, Checkpoint& checkpoint, std::string& error);
+
+// Writes FOLDER/purple-solve.checkpoint whole or not at all (a new file renamed over the old).
+bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint);
+
+// Reads FOLDER/purple-solve.checkpoint. False with a one-line reason in `error`.
+bool load_checkpoint(const std::string& folder, Checkpoint& checkpoint, std::string& error);
+
+}  // namespace purple

@@ -1,0 +1,37 @@
+// Refinement of a whole key found by the attacks: hill climbing over every exchange of two
+// letters (within the sixes set, within the twenties set and across them, which mends a
+// sixes set that holds one wrong letter) and over the start position of each switch.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "attacks/intake.h"
+#include "engine/incremental_climb.h"
+#include "engine/unit_dealer.h"
+#include "solve/key/key.h"
+#include "stats/ngram.h"
+
+namespace purple {
+
+// Climbs all 26 places of `alphabet` (codes 'A'..'Z') under the climb's step table: exchanges
+// of two letters and every order of the sixes letters, kept while strictly better, until
+// neither helps. Returns the score.
+std::int32_t climb_whole_alphabet(IncrementalClimb& climb, std::uint8_t* alphabet);
+
+// Improves `key` in place under trigram scoring of the whole decipherment, keeping only
+// strictly better keys, until neither an exchange nor another start position of a single
+// switch helps. Sets key.score. Gives up early, with the best key so far, when `stop` is set.
+void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
+                const std::atomic<bool>* stop = nullptr);
+
+// refine_key for several keys side by side on `threads` threads (0: one per core), or each key
+// a unit of work of `dealer` when one is given (the same keys either way).
+void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams, int threads,
+                 const std::atomic<bool>* stop = nullptr, const UnitDealer* dealer = nullptr);
+
+// The runner of refinement units in a process that did not deal them.
+RunUnit refine_unit_runner(const std::string& context);
+
+}  // namespace purple

@@ -1,0 +1,165 @@
+// The crib menu (which settings and placements a crib at a known place lets through) and the
+// search that completes a key from it, on the fixture day's m2.txt.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "attacks/intake.h"
+#include "machine/step_table.h"
+#include "solve/crib/crib_menu.h"
+#include "solve/crib/crib_search.h"
+#include "support/english_tables.h"
+#include "support/program_run.h"
+#include "support/unit_dealers.h"
+
+using namespace purple;
+
+namespace {
+
+constexpr const char* PLUGBOARD = "PSKMDGZTJQWLBYNCAUIXHFOVER";  // the fixture day's
+
+std::vector<std::uint8_t> m2_letters() {
+    std::vector<std::uint8_t> letters;
+    EXPECT_TRUE(read_message_letters(fixture_path("solve/day/m2.txt").c_str(), letters));
+    return letters;
+}
+
+std::string p2_text() {
+    std::string text;
+    for (const char c : read_file(fixture_path("solve/day/p2.txt")))
+        if (c >= 'A' && c <= 'Z') text += c;
+    return text;
+}
+
+MachineSettings m2_settings() {  // positions 4,17,9,22, motion 213
+    MachineSettings settings;
+    settings.sixes_start = 3;
+    settings.twenties_start[0] = 16;
+    settings.twenties_start[1] = 8;
+    settings.twenties_start[2] = 21;
+    settings.motion = Motion{1, 0, 2};
+    return settings;
+}
+
+// True when every letter the placement places sits where the plugboard has it.
+bool agrees_with_plugboard(const MenuPlacement& placement) {
+    for (int x = 0; x < ALPHABET_LETTERS; ++x)
+        if (placement.place[x] >= 0 && PLUGBOARD[placement.place[x]] != 'A' + x) return false;
+    return true;
+}
+
+// The menu's rows are the step table's permutations at the crib's letters, wherever the crib
+// starts and whatever the switches do there (the sixes switch at 24 and 25 moves the medium
+// and slow switches instead of the fast one).
+TEST(CribMenuTest, RowsAreTheMachinesPermutationsAtTheCrib) {
+    const std::vector<std::uint8_t> cipher(200, 'A');
+    const std::string crib(MAX_MENU_LETTERS, 'E');
+    const int starts[][4] = {{3, 16, 8, 21}, {22, 24, 24, 0}, {23, 5, 24, 24}, {0, 0, 0, 0}};
+    auto table = std::make_unique<StepTable>();
+    for (const int first : {0, 37, 130}) {
+        const CribMenu menu = make_crib_menu(cipher, crib, first);
+        for (const auto& start : starts) {
+            for (const Motion& motion : {Motion{0, 1, 2}, Motion{2, 1, 0}}) {
+                MachineSettings settings;
+                settings.sixes_start = start[0];
+                for (int s = 0; s < TWENTIES_SWITCHES; ++s) settings.twenties_start[s] = start[1 + s];
+                settings.motion = motion;
+                compute_step_table(settings, first + menu.length, *table);
+                MenuRows rows;
+                compute_menu_rows(menu, settings, rows);
+                for (int i = 0; i < menu.length; ++i) {
+                    ASSERT_EQ(0, std::memcmp(rows.forward[i], table->place[first + i], ALPHABET_LETTERS))
+                        << "first " << first << " letter " << i;
+                    for (int k = 0; k < ALPHABET_LETTERS; ++k) ASSERT_EQ(rows.inverse[i][rows.forward[i][k]], k);
+                }
+            }
+        }
+    }
+}
+
+// Under the key's settings the key's own placement is let through; a crib with one letter
+// wrong, or the right crib under another motion, lets no placement through.
+TEST(CribMenuTest, RightSettingsSurviveAndContradictionsRuleOut) {
+    const std::vector<std::uint8_t> cipher = m2_letters();
+    const std::string plain = p2_text();
+    std::string wrong_letter = plain.substr(40, 40);
+    wrong_letter[17] = wrong_letter[17] == 'Q' ? 'Z' : 'Q';
+    MachineSettings other_motion = m2_settings();
+    other_motion.motion = Motion{0, 1, 2};
+    struct Case {
+        const char* what;
+        std::string crib;
+        int first;
+        MachineSettings settings;
+        bool key_placement;  // the key's placement is among those let through
+        bool any;            // some placement is let through
+    };
+    const Case cases[] = {
+        {"15 letters at letter 1", plain.substr(0, 15), 0, m2_settings(), true, true},
+        {"40 letters at letter 41", plain.substr(40, 40), 40, m2_settings(), true, true},
+        {"one letter wrong", wrong_letter, 40, m2_settings(), false, false},
+        {"another motion", plain.substr(40, 40), 40, other_motion, false, false},
+    };
+    for (const Case& c : cases) {
+        const CribMenu menu = make_crib_menu(cipher, c.crib, c.first);
+        MenuRows rows;
+        compute_menu_rows(menu, c.settings, rows);
+        std::vector<MenuPlacement> placements;
+        menu_placements(menu, rows, placements);
+        bool key_found = false;
+        for (const MenuPlacement& placement : placements) key_found = key_found || agrees_with_plugboard(placement);
+        EXPECT_EQ(key_found, c.key_placement) << c.what;
+        EXPECT_EQ(!placements.empty(), c.any) << c.what;
+        if (c.key_placement) {
+            int placed = 0;
+            for (const std::int8_t place : placements.front().place) placed += place >= 0;
+            EXPECT_GE(placed, MENU_MIN_LETTERS) << c.what;
+        }
+    }
+}
+
+// The whole search from a 15-letter crib finds the key, the same on one thread, on two and
+// with its units run from their bytes alone. The motion and switch 1 are given so that the
+// search stays short; with no score good enough to stop early, every key is climbed.
+TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreadsAndAsUnits) {
+    const std::vector<std::uint8_t> cipher = m2_letters();
+    TrafficMessage known;
+    known.motion_known = true;
+    known.settings.motion = m2_settings().motion;
+    const UnitDealer elsewhere = elsewhere_dealer();
+    std::vector<std::string> found;
+    for (const int threads : {1, 2, 0}) {
+        CribSearch search;
+        if (threads == 0) search.dealer = &elsewhere;
+        search.cipher = &cipher;
+        search.crib = Crib{p2_text().substr(0, 15), 1};
+        search.known = &known;
+        search.switch1_from = 16;  // switch 1 from 17, the key's
+        search.source = &english_tables().source;
+        search.trigrams = &english_tables().trigrams;
+        search.threads = threads;
+        search.wide_beam = search.beam;  // one pass, all of whose keys are climbed
+        const CribOutcome outcome = search_crib(search);
+        ASSERT_EQ(outcome.keys.size(), static_cast<std::size_t>(CRIB_CLIMBS));
+        const FullKey& key = outcome.keys.front();
+        EXPECT_EQ(key_arguments(key),
+                  "--sixes PSKMDG --twenties ZTJQWLBYNCAUIXHFOVER --positions 4,17,9,22 --motion 213");
+        std::string all;
+        for (const FullKey& k : outcome.keys) all += key_arguments(k) + " " + std::to_string(k.score) + "\n";
+        found.push_back(all + std::to_string(outcome.settings_left) + " " + std::to_string(outcome.placements));
+    }
+    EXPECT_EQ(found[0], found[1]);
+    EXPECT_EQ(found[0], found[2]);
+}
+
+// A crib the search cannot use: at an unknown place, or past the letters.
+TEST(CribSearchTest, AppliesOnlyToACribInsideTheLetters) {
+    EXPECT_TRUE(crib_search_applies(Crib{"THE", 1}, 3));
+    EXPECT_FALSE(crib_search_applies(Crib{"THE", 2}, 3));
+    EXPECT_FALSE(crib_search_applies(Crib{"THE", UNKNOWN_CRIB_PLACE}, 100));
+}
+
+}  // namespace

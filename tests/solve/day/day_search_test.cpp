@@ -1,0 +1,212 @@
+// The searches of a day's traffic: one message's settings given the plugboard, the plugboard
+// given every message's settings, and a plugboard checked on other messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "attacks/intake.h"
+#include "solve/day/key_screen.h"
+#include "solve/day/plugboard.h"
+#include "solve/day/settings_search.h"
+#include "support/english_tables.h"
+#include "support/program_run.h"
+#include "support/unit_dealers.h"
+
+using namespace purple;
+
+namespace {
+
+constexpr const char* PLUGBOARD = "PSKMDGZTJQWLBYNCAUIXHFOVER";  // the fixture day's
+
+std::vector<std::uint8_t> message_letters(const char* name) {
+    std::vector<std::uint8_t> letters;
+    EXPECT_TRUE(read_message_letters(fixture_path(std::string("solve/day/") + name).c_str(), letters));
+    return letters;
+}
+
+MachineSettings settings_of(int sixes, int a, int b, int c, const Motion& motion) {
+    MachineSettings settings;
+    settings.sixes_start = sixes - 1;
+    settings.twenties_start[0] = a - 1;
+    settings.twenties_start[1] = b - 1;
+    settings.twenties_start[2] = c - 1;
+    settings.motion = motion;
+    return settings;
+}
+
+bool same(const MachineSettings& a, const MachineSettings& b) {
+    return a.sixes_start == b.sixes_start && std::memcmp(a.twenties_start, b.twenties_start, sizeof a.twenties_start) == 0 &&
+           a.motion.fast == b.motion.fast && a.motion.medium == b.motion.medium && a.motion.slow == b.motion.slow;
+}
+
+// m2.txt: positions 4,17,9,22, motion 213; its plaintext begins ESSIONDEEPENS. The motion is
+// given so that the search stays short.
+TEST(SettingsSearchTest, FindsTheSettingsAndHonoursCribs) {
+    const std::vector<std::uint8_t> cipher = message_letters("m2.txt");
+    const MachineSettings truth = settings_of(4, 17, 9, 22, Motion{1, 0, 2});
+    struct Case {
+        std::vector<Crib> cribs;
+        bool found;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{{"ESSIONDEEPENS", 1}}, true},
+        {{{"DEEPENS", UNKNOWN_CRIB_PLACE}}, true},
+        {{{"ESSIONDEEPENS", 2}}, false},
+        {{{"QQQQQQ", UNKNOWN_CRIB_PLACE}}, false},
+    };
+    for (const Case& c : cases) {
+        TrafficMessage known;
+        known.motion_known = true;
+        known.settings.motion = truth.motion;
+        known.cribs = c.cribs;
+        for (const int threads : {1, 2}) {
+            if (threads == 1 && !c.cribs.empty()) continue;  // one thread against two once is enough
+            SettingsSearch search;
+            search.cipher = &cipher;
+            search.alphabet = reinterpret_cast<const std::uint8_t*>(PLUGBOARD);
+            search.known = &known;
+            search.trigrams = &english_tables().trigrams;
+            search.threads = threads;
+            const SettingsFound found = search_settings(search);
+            EXPECT_EQ(found.found, c.found) << threads << " threads";
+            if (c.found) {
+                EXPECT_TRUE(same(found.settings, truth)) << threads << " threads";
+            }
+        }
+    }
+}
+
+// From one 150-letter message with its settings given, the annealing runs find the whole
+// plugboard, the same on one thread and on two.
+TEST(PlugboardClimbTest, FindsThePlugboardFromOneMessageWithGivenSettings) {
+    const std::vector<std::uint8_t> cipher = message_letters("m1.txt");
+    PlugboardClimb climb;
+    climb.pieces.push_back({&cipher, settings_of(13, 1, 24, 6, Motion{0, 2, 1})});
+    climb.trigrams = &english_tables().trigrams;
+    climb.restarts = 16;
+    climb.good_enough = 700;  // the key scores 724
+    std::string found[2];
+    for (const int threads : {1, 2}) {
+        climb.threads = threads;
+        std::uint8_t alphabet[ALPHABET_LETTERS];
+        for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
+        EXPECT_EQ(climb_plugboard(climb, alphabet), 724);
+        found[threads - 1].assign(reinterpret_cast<const char*>(alphabet), ALPHABET_LETTERS);
+    }
+    EXPECT_EQ(found[0], PLUGBOARD);
+    EXPECT_EQ(found[1], found[0]);
+}
+
+// The annealing runs score each exchange incrementally; scored whole, every trial gives the
+// same sums and so the same alphabets. Under wrong settings no run reaches a key and the best
+// is wherever the annealing left it (one exchange kept where it should not be, and it differs).
+TEST(PlugboardClimbTest, IncrementalAnnealingMatchesWholeTrials) {
+    const std::vector<std::uint8_t> cipher = message_letters("m1.txt");
+    PlugboardClimb climb;
+    climb.pieces.push_back({&cipher, settings_of(2, 9, 4, 17, Motion{2, 1, 0})});
+    climb.trigrams = &english_tables().trigrams;
+    climb.restarts = 2;
+    climb.seed = 5;
+    climb.threads = 2;
+    std::string found[2];
+    std::int32_t scores[2] = {};
+    for (const bool whole : {true, false}) {
+        climb.whole_trials = whole;
+        std::uint8_t alphabet[ALPHABET_LETTERS];
+        for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
+        scores[whole] = climb_plugboard(climb, alphabet);
+        found[whole].assign(reinterpret_cast<const char*>(alphabet), ALPHABET_LETTERS);
+    }
+    EXPECT_EQ(found[0], found[1]);
+    EXPECT_EQ(scores[0], scores[1]);
+}
+
+// The day's two searches dealt as units give what they give on this process's threads.
+TEST(DaySearchUnitsTest, DealtUnitsGiveTheSameResults) {
+    const UnitDealer dealers[] = {local_unit_dealer(2), elsewhere_dealer()};
+    const std::vector<std::uint8_t> cipher = message_letters("m2.txt");
+    TrafficMessage known;
+    known.motion_known = true;
+    known.settings.motion = Motion{1, 0, 2};
+    known.cribs = {{"DEEPENS", UNKNOWN_CRIB_PLACE}};
+    const std::vector<int> starts = {2, 3, 9};
+    SettingsSearch search;
+    search.cipher = &cipher;
+    search.alphabet = reinterpret_cast<const std::uint8_t*>(PLUGBOARD);
+    search.known = &known;
+    search.sixes_starts = &starts;
+    search.trigrams = &english_tables().trigrams;
+    const SettingsFound here = search_settings(search);
+    ASSERT_TRUE(here.found);
+    EXPECT_TRUE(same(here.settings, settings_of(4, 17, 9, 22, Motion{1, 0, 2})));
+
+    const std::vector<std::uint8_t> first = message_letters("m1.txt");
+    PlugboardClimb climb;
+    climb.pieces.push_back({&first, settings_of(13, 1, 24, 6, Motion{0, 2, 1})});
+    climb.pieces.push_back({&cipher, settings_of(4, 17, 9, 22, Motion{1, 0, 2})});
+    climb.trigrams = &english_tables().trigrams;
+    climb.restarts = 3;
+    climb.seed = 2;
+    std::uint8_t climbed[ALPHABET_LETTERS];
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) climbed[k] = static_cast<std::uint8_t>('A' + k);
+    const std::int32_t score = climb_plugboard(climb, climbed);
+
+    for (const UnitDealer& dealer : dealers) {
+        search.dealer = &dealer;
+        const SettingsFound dealt = search_settings(search);
+        EXPECT_TRUE(dealt.found);
+        EXPECT_TRUE(same(dealt.settings, here.settings));
+        EXPECT_EQ(dealt.score, here.score);
+        climb.dealer = &dealer;
+        std::uint8_t alphabet[ALPHABET_LETTERS];
+        for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
+        EXPECT_EQ(climb_plugboard(climb, alphabet), score);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(alphabet), 26), std::string(reinterpret_cast<const char*>(climbed), 26));
+    }
+}
+
+// A plugboard checked on other messages of its day: the day's own makes them read at their best
+// settings, its letters in other twenties orders leave them at chance.
+TEST(KeyScreenTest, TakesTheDaysPlugboardAndNotItsLettersInAnotherOrder) {
+    // Their first 100 letters: too few for a verdict of their own.
+    std::vector<std::uint8_t> m2 = message_letters("m2.txt"), m3 = message_letters("m3.txt");
+    m2.resize(100);
+    m3.resize(100);
+    const EnglishTables& english = english_tables();
+    KeyScreen screen;
+    screen.trigrams = &english.trigrams;
+    screen.score_per_group = english.score_per_group;
+    screen.threads = 2;
+    screen.messages.push_back({&m2, {3}, "m2.txt"});   // sixes switch at 4
+    screen.messages.push_back({&m3, {19}, "m3.txt"});  // and at 20
+    std::uint8_t plugboard[ALPHABET_LETTERS];
+    std::memcpy(plugboard, PLUGBOARD, ALPHABET_LETTERS);
+    measure_screen_chance(screen, plugboard);
+    for (const ScreenMessage& message : screen.messages) {
+        EXPECT_GT(message.chance_share, 0.2) << message.label;
+        EXPECT_LT(message.chance_share, 0.6) << message.label;
+    }
+
+    EXPECT_TRUE(screen_plugboard(screen, plugboard));
+    for (const ScreenMessage& message : screen.messages)
+        EXPECT_GT(message.share, message.chance_share + 0.25) << message.label;
+
+    // The same twenties letters in wrong orders, reversed and rotated by one place. The first
+    // message already falls short, so the second is not searched.
+    std::uint8_t reversed[ALPHABET_LETTERS], rotated[ALPHABET_LETTERS];
+    std::memcpy(reversed, plugboard, ALPHABET_LETTERS);
+    std::reverse(reversed + SIXES_LETTERS, reversed + ALPHABET_LETTERS);
+    std::memcpy(rotated, plugboard, ALPHABET_LETTERS);
+    std::rotate(rotated + SIXES_LETTERS, rotated + SIXES_LETTERS + 1, rotated + ALPHABET_LETTERS);
+    for (const std::uint8_t* wrong : {reversed, rotated}) {
+        EXPECT_FALSE(screen_plugboard(screen, wrong));
+        EXPECT_LT(screen.messages[0].share, screen.messages[0].chance_share + SCREEN_EXCESS);
+        EXPECT_EQ(screen.messages[1].share, 0);
+    }
+}
+
+}  // namespace
