@@ -5,6 +5,7 @@
 
 #include "app/solve_front.h"
 #include "cluster/mpi_dealer.h"
+#include "solve/unit_table.h"
 
 int main(int argc, char** argv) {
     int provided = 0;
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         // others home once its files are written.
         signal(SIGINT, SIG_IGN);
         signal(SIGTERM, SIG_IGN);
-        purple::serve_mpi_units();
+        purple::serve_mpi_units(purple::unit_runner);
     }
     MPI_Finalize();
     return status;

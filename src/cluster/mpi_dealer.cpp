@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/thread_pool.h"
-#include "solve/unit_table.h"
 
 namespace purple {
 
@@ -127,7 +126,7 @@ UnitDealer mpi_unit_dealer(int threads) {
     return dealer;
 }
 
-void serve_mpi_units() {
+void serve_mpi_units(RunUnit (*runner_for)(int kind, const std::string& context)) {
     RunUnit run;
     for (;;) {
         const MPI_Status status = wait_for_any();
@@ -135,7 +134,7 @@ void serve_mpi_units() {
         if (status.MPI_TAG == QUIT) return;
         const std::int32_t head = message_head(bytes);
         const std::string body = bytes.size() >= sizeof head ? bytes.substr(sizeof head) : std::string();
-        if (status.MPI_TAG == CONTEXT) run = unit_runner(static_cast<UnitKind>(head), body);
+        if (status.MPI_TAG == CONTEXT) run = runner_for(head, body);
         if (status.MPI_TAG == UNIT) send(0, RESULT, message(head, run ? run(body) : std::string()));
     }
 }

@@ -5,6 +5,8 @@
 // ranks do nothing but run units until rank 0 sends them home.
 #pragma once
 
+#include <string>
+
 #include "engine/unit_dealer.h"
 
 namespace purple {
@@ -13,8 +15,9 @@ namespace purple {
 // from the thread that called MPI_Init_thread.
 UnitDealer mpi_unit_dealer(int threads);
 
-// The other ranks: run units as they come until end_mpi_workers.
-void serve_mpi_units();
+// The other ranks: run units as they come until end_mpi_workers, each batch's runner made by
+// `runner_for` from its kind and context (empty when it does not read: its units give "").
+void serve_mpi_units(RunUnit (*runner_for)(int kind, const std::string& context));
 
 // Rank 0, at the end: every other rank returns from serve_mpi_units.
 void end_mpi_workers();

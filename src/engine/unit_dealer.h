@@ -1,7 +1,8 @@
 // Units of work whose inputs and results are bytes, so that a stage can have them run on the
 // threads of this process or, in purple-solve-mpi, on the ranks of an MPI job as well. A
 // batch's units share a context (what every unit needs, such as the ciphertext and the
-// statistics), sent to another process once; a kind names the code that reads it.
+// statistics), sent to another process once; a kind, a number of the caller's own, names the
+// code that reads it there.
 #pragma once
 
 #include <functional>
@@ -10,18 +11,8 @@
 
 namespace purple {
 
-enum class UnitKind {
-    twenties_round = 1,
-    restart_sweep = 2,
-    settings_search = 3,
-    plugboard_start = 4,
-    pooled_sixes = 5,
-    refine_key = 6,
-    crib_search = 7,
-};
-
 struct UnitBatch {
-    UnitKind kind = UnitKind::twenties_round;
+    int kind = 0;
     std::string context;
     std::vector<std::string> inputs;
     // Called on the dealing thread with the number of units done, every `tick_seconds` while

@@ -16,6 +16,7 @@ struct Motion {
     int fast = 0;
     int medium = 1;
     int slow = 2;
+    bool operator==(const Motion&) const = default;
 };
 
 // Start of a trial key; every position 0-24.

@@ -1,5 +1,5 @@
-// The code that runs each kind of unit in a process that did not deal it: the context read
-// once, then every unit of the batch.
+// Every kind of the solver's units, for a process that runs units it did not deal (the other
+// ranks of an MPI job).
 #pragma once
 
 #include <string>
@@ -8,8 +8,8 @@
 
 namespace purple {
 
-// The runner for units of `kind` with `context`; an empty function when the context does not
-// read.
-RunUnit unit_runner(UnitKind kind, const std::string& context);
+// The runner for units of `kind` with `context`; an empty function for a kind the solver does
+// not have or a context that does not read.
+RunUnit unit_runner(int kind, const std::string& context);
 
 }  // namespace purple

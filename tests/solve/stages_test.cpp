@@ -80,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(NearMisses, RefineKeyTest, testing::ValuesIn(DAMAGES),
 TEST_F(RefineKeyTest, SameKeysAsUnitsOfWork) {
     std::vector<FullKey> here = {DAMAGES[0].key, DAMAGES[1].key};  // the quickest two to mend
     std::vector<FullKey> dealt = here;
-    refine_keys(here, *ciphertext_, *trigrams_, 2);
+    refine_keys(here, *ciphertext_, *trigrams_, Workers{nullptr, 2, nullptr});
     const UnitDealer elsewhere = elsewhere_dealer();
-    refine_keys(dealt, *ciphertext_, *trigrams_, 2, nullptr, &elsewhere);
+    refine_keys(dealt, *ciphertext_, *trigrams_, Workers{&elsewhere, 2, nullptr});
     ASSERT_EQ(dealt.size(), here.size());
     for (std::size_t k = 0; k < here.size(); ++k) {
         EXPECT_EQ(key_arguments(dealt[k]), key_arguments(SHORT_KEY)) << DAMAGES[k].name;

@@ -751,7 +751,7 @@ CribOutcome search_crib(const CribSearch& search) {
         here = std::make_unique<CribUnits>();
         read_crib_context(units_context, *here);
         context.dealt = [&](UnitBatch& batch, std::vector<std::string>& results) {
-            batch.kind = UnitKind::crib_search;
+            batch.kind = static_cast<int>(UnitKind::crib_search);
             batch.context = units_context;
             search.dealer->deal(
                 batch, [&](const std::string& input) { return run_crib_unit(*here, input, search.stop); }, results);
@@ -779,5 +779,7 @@ RunUnit crib_unit_runner(const std::string& context) {
     if (!read_crib_context(context, *units)) return RunUnit();
     return [units](const std::string& input) { return run_crib_unit(*units, input, nullptr); };
 }
+
+const UnitKindEntry CRIB_UNITS = {UnitKind::crib_search, [](const std::string& context, const std::atomic<bool>*) { return crib_unit_runner(context); }};
 
 }  // namespace purple

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "engine/reporter.h"
-#include "engine/unit_dealer.h"
+#include "solve/work/units.h"
 #include "solve/key/key.h"
 #include "solve/day/traffic.h"
 #include "stats/ngram.h"
@@ -77,5 +77,7 @@ CribOutcome search_crib(const CribSearch& search);
 
 // The runner of a search's units in a process that did not deal them.
 RunUnit crib_unit_runner(const std::string& context);
+
+extern const UnitKindEntry CRIB_UNITS;
 
 }  // namespace purple

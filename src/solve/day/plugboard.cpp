@@ -250,7 +250,7 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
         std::vector<std::int32_t> scores(static_cast<std::size_t>(count), -1);
         if (climb.dealer) {
             UnitBatch batch;
-            batch.kind = UnitKind::plugboard_start;
+            batch.kind = static_cast<int>(UnitKind::plugboard_start);
             batch.context = context;
             for (int k = 0; k < count; ++k) batch.inputs.push_back(std::to_string(first + k));
             std::vector<std::string> dealt;
@@ -289,5 +289,7 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
     std::memcpy(alphabet, best_letters.data(), ALPHABET_LETTERS);
     return best;
 }
+
+const UnitKindEntry PLUGBOARD_UNITS = {UnitKind::plugboard_start, [](const std::string& context, const std::atomic<bool>*) { return plugboard_unit_runner(context); }};
 
 }  // namespace purple

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/reporter.h"
-#include "engine/unit_dealer.h"
+#include "solve/work/units.h"
 #include "machine/machine.h"
 #include "stats/ngram.h"
 
@@ -55,5 +55,7 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
 // The runner of a climb's starts in another process (unit_runners.h); an empty function when
 // the context does not read.
 RunUnit plugboard_unit_runner(const std::string& context);
+
+extern const UnitKindEntry PLUGBOARD_UNITS;
 
 }  // namespace purple

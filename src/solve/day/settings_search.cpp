@@ -209,7 +209,7 @@ SettingsFound search_settings(const SettingsSearch& search) {
         units_progress(search.reporter, "[settings] " + std::string(search.label), done, units, search.progress_seconds);
     if (search.dealer) {
         UnitBatch batch;
-        batch.kind = UnitKind::settings_search;
+        batch.kind = static_cast<int>(UnitKind::settings_search);
         batch.context = settings_context(search, motions, sixes_starts);
         for (int unit = 0; unit < units; ++unit) batch.inputs.push_back(std::to_string(unit));
         take_progress(batch, in_order, done);
@@ -237,5 +237,7 @@ SettingsFound search_settings(const SettingsSearch& search) {
         in_order);
     return best_found(found);
 }
+
+const UnitKindEntry SETTINGS_UNITS = {UnitKind::settings_search, [](const std::string& context, const std::atomic<bool>*) { return settings_unit_runner(context); }};
 
 }  // namespace purple

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/reporter.h"
-#include "engine/unit_dealer.h"
+#include "solve/work/units.h"
 #include "machine/machine.h"
 #include "solve/day/traffic.h"
 #include "stats/ngram.h"
@@ -50,5 +50,7 @@ SettingsFound search_settings(const SettingsSearch& search);
 // The runner of a settings search's units in another process (unit_runners.h); an empty
 // function when the context does not read.
 RunUnit settings_unit_runner(const std::string& context);
+
+extern const UnitKindEntry SETTINGS_UNITS;
 
 }  // namespace purple

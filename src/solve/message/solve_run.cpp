@@ -212,7 +212,7 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     if (stopped(stop)) {
         for (FullKey& key : keys) key.score = score_key(key, *state.ciphertext, state.trigrams);
     } else {
-        refine_keys(keys, *state.ciphertext, state.trigrams, settings.threads, &stop, settings.dealer);
+        refine_keys(keys, *state.ciphertext, state.trigrams, Workers{settings.dealer, settings.threads, &stop});
     }
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const MotionOutcome& outcome = outcomes[motions[k]];

@@ -188,7 +188,7 @@ void run_pooled_units(const TripleModel& model, const std::vector<const std::vec
     std::vector<std::string> outputs(inputs.size());
     if (dealer && !stopped()) {
         UnitBatch batch;
-        batch.kind = UnitKind::pooled_sixes;
+        batch.kind = static_cast<int>(UnitKind::pooled_sixes);
         batch.context = pooled_context(model, messages);
         batch.inputs = inputs;
         PooledUnits here;
@@ -328,5 +328,7 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
     }
     return search_pooled_sixes(triples, messages, seeds, search);
 }
+
+const UnitKindEntry POOLED_UNITS = {UnitKind::pooled_sixes, [](const std::string& context, const std::atomic<bool>*) { return pooled_sixes_unit_runner(context); }};
 
 }  // namespace purple

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/reporter.h"
-#include "engine/unit_dealer.h"
+#include "solve/work/units.h"
 
 #include "machine/machine.h"
 #include "solve/sixes/sixes_triples.h"
@@ -98,5 +98,7 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
 // The runner of the pooled search's units in another process (unit_runners.h); an empty
 // function when the context does not read.
 RunUnit pooled_sixes_unit_runner(const std::string& context);
+
+extern const UnitKindEntry POOLED_UNITS;
 
 }  // namespace purple

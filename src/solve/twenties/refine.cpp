@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <sstream>
+#include <utility>
 
 #include "engine/incremental_climb.h"
-#include "engine/thread_pool.h"
+#include "solve/work/stop.h"
 #include "solve/work/unit_bytes.h"
-#include "solve/key/key_text.h"
 
 namespace purple {
 
 namespace {
-
-bool stop_requested(const std::atomic<bool>* stop) {
-    return stop && stop->load();
-}
 
 // Trigram score (sum / 100) of the decipherment under the climb's settings, as the climb scores it.
 std::int32_t score_arrangement(const IncrementalClimb& climb, const std::uint8_t* letter_of_place, std::uint8_t* plain) {
@@ -116,8 +111,6 @@ void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& tr
 
 namespace {
 
-constexpr const char* CONTEXT_HEAD = "refine units 1\n";
-
 // What every refinement unit needs: the letters searched and the trigram table.
 struct RefineUnits {
     std::unique_ptr<Ciphertext> ciphertext = std::make_unique<Ciphertext>();
@@ -125,16 +118,14 @@ struct RefineUnits {
 };
 
 std::string refine_context(const Ciphertext& ciphertext, const NgramTable& trigrams) {
-    std::string context = CONTEXT_HEAD;
+    std::string context;
     put_array<std::uint8_t>(context, std::vector<std::uint8_t>(ciphertext.letters, ciphertext.letters + ciphertext.n));
     put_table(context, trigrams);
     return context;
 }
 
 bool read_refine_context(const std::string& context, RefineUnits& units) {
-    const std::string head = CONTEXT_HEAD;
-    if (context.compare(0, head.size(), head) != 0) return false;
-    std::size_t at = head.size();
+    std::size_t at = 0;
     std::vector<std::uint8_t> letters;
     if (!take_letters(context, at, letters, MAX_CIPHER_LETTERS) || !take_table(context, at, units.trigrams) ||
         units.trigrams.form != NgramForm::trigram || at != context.size())
@@ -143,47 +134,41 @@ bool read_refine_context(const std::string& context, RefineUnits& units) {
     return true;
 }
 
-// A unit's input is a key as full_key_text writes it; its result the refined key, "" for an
-// input that does not read.
+// A unit's input is a key; its result the refined key, "" for an input that does not read.
 std::string run_refine_unit(const RefineUnits& units, const std::string& input, const std::atomic<bool>* stop) {
-    std::istringstream words(input);
+    std::size_t at = 0;
     FullKey key;
-    if (!read_full_key(words, key)) return std::string();
+    if (!take_bytes(input, at, key) || at != input.size()) return std::string();
     refine_key(key, *units.ciphertext, units.trigrams, stop);
-    return full_key_text(key);
+    std::string result;
+    put_bytes(result, key);
+    return result;
+}
+
+RunUnit refine_runner(const std::string& context, const std::atomic<bool>* stop) {
+    auto units = std::make_shared<RefineUnits>();
+    if (!read_refine_context(context, *units)) return RunUnit();
+    return [units, stop](const std::string& input) { return run_refine_unit(*units, input, stop); };
 }
 
 }  // namespace
 
-void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams, int threads,
-                 const std::atomic<bool>* stop, const UnitDealer* dealer) {
-    const int count = static_cast<int>(keys.size());
-    if (!dealer) {
-        parallel_for(count, std::min(thread_count(threads), count),
-                     [&](int k, int) { refine_key(keys[static_cast<std::size_t>(k)], ciphertext, trigrams, stop); });
-        return;
-    }
-    // Each key a unit, run here from the same bytes as on another process.
-    UnitBatch batch;
-    batch.kind = UnitKind::refine_key;
-    batch.context = refine_context(ciphertext, trigrams);
-    RefineUnits here;
-    if (!read_refine_context(batch.context, here)) return;
-    for (const FullKey& key : keys) batch.inputs.push_back(full_key_text(key));
-    std::vector<std::string> results;
-    dealer->deal(batch, [&here, stop](const std::string& input) { return run_refine_unit(here, input, stop); },
-                 results);
-    for (std::size_t k = 0; k < keys.size() && k < results.size(); ++k) {
-        std::istringstream words(results[k]);
-        FullKey refined;
-        if (read_full_key(words, refined)) keys[k] = refined;
-    }
-}
+const UnitKindEntry REFINE_UNITS = {UnitKind::refine_key, refine_runner};
 
-RunUnit refine_unit_runner(const std::string& context) {
-    auto units = std::make_shared<RefineUnits>();
-    if (!read_refine_context(context, *units)) return RunUnit();
-    return [units](const std::string& input) { return run_refine_unit(*units, input, nullptr); };
+void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams,
+                 const Workers& workers) {
+    std::vector<std::string> inputs;
+    for (const FullKey& key : keys) {
+        inputs.emplace_back();
+        put_bytes(inputs.back(), key);
+    }
+    const std::vector<std::string> results =
+        deal_units(workers, REFINE_UNITS, refine_context(ciphertext, trigrams), std::move(inputs));
+    for (std::size_t k = 0; k < keys.size() && k < results.size(); ++k) {
+        std::size_t at = 0;
+        FullKey refined;
+        if (take_bytes(results[k], at, refined)) keys[k] = refined;
+    }
 }
 
 }  // namespace purple

@@ -9,8 +9,8 @@
 
 #include "attacks/intake.h"
 #include "engine/incremental_climb.h"
-#include "engine/unit_dealer.h"
 #include "solve/key/key.h"
+#include "solve/work/units.h"
 #include "stats/ngram.h"
 
 namespace purple {
@@ -26,12 +26,11 @@ std::int32_t climb_whole_alphabet(IncrementalClimb& climb, std::uint8_t* alphabe
 void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
                 const std::atomic<bool>* stop = nullptr);
 
-// refine_key for several keys side by side on `threads` threads (0: one per core), or each key
-// a unit of work of `dealer` when one is given (the same keys either way).
-void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams, int threads,
-                 const std::atomic<bool>* stop = nullptr, const UnitDealer* dealer = nullptr);
+// refine_key for several keys side by side, each key a unit of work.
+void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams,
+                 const Workers& workers);
 
-// The runner of refinement units in a process that did not deal them.
-RunUnit refine_unit_runner(const std::string& context);
+// Refinement units: the context holds the letters and the trigram table, an input a key.
+extern const UnitKindEntry REFINE_UNITS;
 
 }  // namespace purple

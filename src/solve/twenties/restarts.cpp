@@ -159,7 +159,7 @@ std::string run_restart_unit(RestartUnits& units, const std::string& input, cons
 SweepBest sweep(const RestartSearch& search, const UnitDealer& dealer, const RunUnit& run, const std::string& context,
                 const ClimbFloors& floors, const FullKey& start, int round, int motion, int switch1) {
     UnitBatch batch;
-    batch.kind = UnitKind::restart_sweep;
+    batch.kind = static_cast<int>(UnitKind::restart_sweep);
     batch.context = context;
     for (int second = 0; second < SWITCH_POSITIONS; ++second)
         batch.inputs.push_back(std::to_string(round) + " " + std::to_string(motion) + " " + std::to_string(switch1) +
@@ -284,5 +284,7 @@ RunUnit restart_unit_runner(const std::string& context) {
     if (!read_twenties_context(context, units->shared)) return RunUnit();
     return [units](const std::string& input) { return run_restart_unit(*units, input, nullptr); };
 }
+
+const UnitKindEntry RESTART_UNITS = {UnitKind::restart_sweep, [](const std::string& context, const std::atomic<bool>*) { return restart_unit_runner(context); }};
 
 }  // namespace purple

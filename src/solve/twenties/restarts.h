@@ -13,7 +13,7 @@
 #include "attacks/intake.h"
 #include "solve/key/key.h"
 #include "engine/reporter.h"
-#include "engine/unit_dealer.h"
+#include "solve/work/units.h"
 #include "solve/key/candidate.h"
 #include "solve/twenties/chain_climb.h"
 #include "stats/ngram.h"
@@ -57,5 +57,7 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
 
 // The runner of the search's units in a process that did not deal them.
 RunUnit restart_unit_runner(const std::string& context);
+
+extern const UnitKindEntry RESTART_UNITS;
 
 }  // namespace purple

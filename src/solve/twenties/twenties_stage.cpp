@@ -45,7 +45,7 @@ void resume_motions(const TwentiesStage& stage, MotionState states[MOTION_COUNT]
 void run_round(const TwentiesStage& stage, const UnitDealer& dealer, const RunUnit& run, const std::string& context,
                int end, MotionState states[MOTION_COUNT], MotionOutcome outcomes[MOTION_COUNT]) {
     UnitBatch batch;
-    batch.kind = UnitKind::twenties_round;
+    batch.kind = static_cast<int>(UnitKind::twenties_round);
     batch.context = context;
     std::vector<int> motions;
     for (int m = 0; m < MOTION_COUNT; ++m) {

@@ -95,4 +95,16 @@ bool read_twenties_unit_result(const std::string& result, int per_motion, Motion
     return true;
 }
 
+namespace {
+
+RunUnit twenties_runner(const std::string& context, const std::atomic<bool>* stop) {
+    auto units = std::make_shared<TwentiesUnits>();
+    if (!read_twenties_context(context, *units)) return RunUnit();
+    return [units, stop](const std::string& input) { return run_twenties_unit(*units, input, stop); };
+}
+
+}  // namespace
+
+const UnitKindEntry TWENTIES_UNITS = {UnitKind::twenties_round, twenties_runner};
+
 }  // namespace purple

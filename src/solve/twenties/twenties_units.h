@@ -11,6 +11,7 @@
 #include "attacks/twenties_attack.h"
 #include "solve/key/candidate.h"
 #include "solve/twenties/motion_state.h"
+#include "solve/work/units.h"
 #include "stats/ngram.h"
 
 namespace purple {
@@ -40,5 +41,8 @@ std::string run_twenties_unit(TwentiesUnits& units, const std::string& input, co
 
 // The state and the records of a unit's result. False when it does not read.
 bool read_twenties_unit_result(const std::string& result, int per_motion, MotionState& state, std::string& records);
+
+// Twenties units in a process that did not deal them.
+extern const UnitKindEntry TWENTIES_UNITS;
 
 }  // namespace purple

@@ -1,0 +1,67 @@
+// A stage's units of work, written once: the stage puts what every unit needs into a context
+// and each unit's input into bytes (unit_bytes.h), and deals them; the same runner reads the
+// context here and on any other process, so a unit gives the same bytes wherever it runs.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "engine/unit_dealer.h"
+
+namespace purple {
+
+// The solver's kinds of unit (the number a batch carries to another process).
+enum class UnitKind : int {
+    twenties_round = 1,
+    restart_sweep = 2,
+    settings_search = 3,
+    plugboard_start = 4,
+    pooled_sixes = 5,
+    refine_key = 6,
+    crib_search = 7,
+};
+
+// The runner of a kind's units once their context is read: an empty function when the context
+// does not read. `stop` (null on other processes) ends a unit early with what it has.
+using MakeRunner = RunUnit (*)(const std::string& context, const std::atomic<bool>* stop);
+
+struct UnitKindEntry {
+    UnitKind kind;
+    MakeRunner runner;
+};
+
+// Where a stage's units run: `dealer`, or when it is null on `threads` threads of this process
+// (0: one per core).
+struct Workers {
+    const UnitDealer* dealer = nullptr;
+    int threads = 0;
+    const std::atomic<bool>* stop = nullptr;
+};
+
+// Progress of a batch: `tick(done)` every `seconds` while units remain (none when empty).
+struct UnitTicks {
+    std::function<void(int done)> tick;
+    double seconds = 10;
+};
+
+// A context opened once for the batches of a stage that deals several with it: the runner here
+// is made once and keeps what it prepares from one batch to the next, as another process does.
+struct OpenUnits {
+    UnitKind kind = UnitKind::twenties_round;
+    std::string context;
+    RunUnit run;  // empty when the context does not read
+};
+
+OpenUnits open_units(const UnitKindEntry& kind, std::string context, const std::atomic<bool>* stop);
+
+// Runs every input as a unit and returns the results in the inputs' order; an empty vector when
+// the context does not read (a fault of the stage's own bytes).
+std::vector<std::string> deal_units(const Workers& workers, const OpenUnits& units, std::vector<std::string> inputs,
+                                    const UnitTicks& ticks = {});
+
+// The same for a single batch.
+std::vector<std::string> deal_units(const Workers& workers, const UnitKindEntry& kind, std::string context,
+                                    std::vector<std::string> inputs, const UnitTicks& ticks = {});
+
+}  // namespace purple
