@@ -16,6 +16,8 @@
 #include "solve/key/motions.h"
 #include "solve/key/key_text.h"
 #include "solve/twenties/twenties_units.h"
+#include "solve/work/stop.h"
+#include "solve/work/unit_bytes.h"
 
 namespace purple {
 
@@ -51,10 +53,6 @@ struct SweepBest {
 bool better(const SweepBest& a, const SweepBest& b) {
     if (b.combination < 0) return a.combination >= 0;
     return a.key.score > b.key.score || (a.key.score == b.key.score && a.combination < b.combination);
-}
-
-bool stop_requested(const RestartSearch& search) {
-    return search.stop && search.stop->load();
 }
 
 std::unique_ptr<SwitchRows> filled_switch_rows() {
@@ -105,80 +103,85 @@ struct ClimbFloors {
 
 ClimbFloors measure_climb_floors(RestartUnits& units, const RestartSearch& search);
 
-// A unit: one climb (a chain, when its limits allow one) at each of the 25 combinations with
-// switch 2 at `second`, in one sweep (round, motion, switch-1 position); a single climb gives up
-// below its floors. Its result: "SCORE COMBINATION ALPHABET" of its best, "none" when `stop`
-// came first, "" for an input that does not read.
+// Runs a unit (SweepUnit); its result is a SweepResult's bytes, "" for an input that does not
+// read.
 std::string run_restart_unit(RestartUnits& units, const std::string& input, const std::atomic<bool>* stop) {
-    std::istringstream words(input);
-    int round = 0, motion = 0, switch1 = 0, second = 0;
-    ChainLimits chain;
-    ClimbFloors floors;
-    int whole = 0;
-    if (!(words >> round >> motion >> switch1 >> second >> chain.passes >> chain.stale >> whole >> floors.after[0] >>
-          floors.after[1]) ||
-        round < 0 || motion < 0 || motion >= MOTION_COUNT || switch1 < 0 || switch1 >= SWITCH_POSITIONS ||
-        second < 0 || second >= SWITCH_POSITIONS || chain.passes < 0 || chain.stale < 0 || whole < 0 || whole > 1)
+    std::size_t at = 0;
+    SweepUnit unit;
+    if (!take_bytes(input, at, unit) || at != input.size() || unit.round < 0 || unit.motion < 0 ||
+        unit.motion >= MOTION_COUNT || unit.switch1 < 0 || unit.switch1 >= SWITCH_POSITIONS || unit.second < 0 ||
+        unit.second >= SWITCH_POSITIONS || unit.passes < 0 || unit.stale < 0 || unit.whole_alphabet < 0 ||
+        unit.whole_alphabet > 1)
         return "";
-    chain.whole_alphabet = whole == 1;
+    ChainLimits chain;
+    chain.passes = unit.passes;
+    chain.stale = unit.stale;
+    chain.whole_alphabet = unit.whole_alphabet == 1;
     const SixesCandidate& candidate = units.shared.candidate;
     const FullKey start = key_from_sixes_letters(candidate.sixes, candidate.position);
     std::unique_ptr<IncrementalClimb> climb = take_climb(units);
     SweepBest best;
     for (int third = 0; third < SWITCH_POSITIONS; ++third) {
-        if (stop && stop->load()) break;
+        if (stop_requested(stop)) break;
         SweepBest trial;
         trial.key = start;
-        trial.combination = second * SWITCH_POSITIONS + third;
+        trial.combination = unit.second * SWITCH_POSITIONS + third;
         MachineSettings& settings = trial.key.settings;
-        settings.twenties_start[0] = switch1;
-        settings.twenties_start[1] = second;
+        settings.twenties_start[0] = unit.switch1;
+        settings.twenties_start[1] = unit.second;
         settings.twenties_start[2] = third;
-        settings.motion = stage_motion(motion);
+        settings.motion = stage_motion(unit.motion);
         const std::uint64_t seed =
-            (((static_cast<std::uint64_t>(round) * MOTION_COUNT + motion) * SWITCH_POSITIONS + switch1) *
+            (((static_cast<std::uint64_t>(unit.round) * MOTION_COUNT + unit.motion) * SWITCH_POSITIONS + unit.switch1) *
                  COMBINATIONS_PER_SWEEP +
              trial.combination);
         shuffle_twenties(trial.key.alphabet, seed);
         set_incremental_settings(*climb, settings);
         trial.key.score = chain.passes > 0
                               ? chain_climb(*climb, trial.key.alphabet, chain_seed_of(seed), chain)
-                              : climb_to_top_above(*climb, trial.key.alphabet, SIXES_LETTERS, floors.after);
+                              : climb_to_top_above(*climb, trial.key.alphabet, SIXES_LETTERS, unit.floors);
         if (better(trial, best)) best = trial;
     }
     {
         std::lock_guard<std::mutex> lock(units.mutex);
         units.free_climbs.push_back(std::move(climb));
     }
-    if (best.combination < 0) return "none";
-    return std::to_string(best.key.score) + " " + std::to_string(best.combination) + " " +
-           std::string(reinterpret_cast<const char*>(best.key.alphabet), ALPHABET_LETTERS);
+    SweepResult found;
+    found.combination = best.combination;
+    if (best.combination >= 0) {
+        std::memcpy(found.alphabet, best.key.alphabet, ALPHABET_LETTERS);
+        found.score = best.key.score;
+    }
+    std::string result;
+    put_bytes(result, found);
+    return result;
 }
 
 // One sweep: a climb at each combination of switches 2 and 3, 25 combinations a unit.
-SweepBest sweep(const RestartSearch& search, const UnitDealer& dealer, const RunUnit& run, const std::string& context,
-                const ClimbFloors& floors, const FullKey& start, int round, int motion, int switch1) {
-    UnitBatch batch;
-    batch.kind = static_cast<int>(UnitKind::restart_sweep);
-    batch.context = context;
-    for (int second = 0; second < SWITCH_POSITIONS; ++second)
-        batch.inputs.push_back(std::to_string(round) + " " + std::to_string(motion) + " " + std::to_string(switch1) +
-                               " " + std::to_string(second) + " " + std::to_string(search.chain.passes) + " " +
-                               std::to_string(search.chain.stale) + " " + (search.chain.whole_alphabet ? "1" : "0") + " " +
-                               std::to_string(floors.after[0]) + " " +
-                               std::to_string(floors.after[1]));
-    std::vector<std::string> results;
-    dealer.deal(batch, run, results);
+SweepBest sweep(const RestartSearch& search, const OpenUnits& open, const ClimbFloors& floors, const FullKey& start,
+                int round, int motion, int switch1) {
+    std::vector<std::string> inputs;
+    for (int second = 0; second < SWITCH_POSITIONS; ++second) {
+        SweepUnit unit;
+        unit.round = round;
+        unit.motion = motion;
+        unit.switch1 = switch1;
+        unit.second = second;
+        unit.passes = search.chain.passes;
+        unit.stale = search.chain.stale;
+        unit.whole_alphabet = search.chain.whole_alphabet ? 1 : 0;
+        unit.floors[0] = floors.after[0];
+        unit.floors[1] = floors.after[1];
+        inputs.push_back(sweep_unit_input(unit));
+    }
     SweepBest best;
-    for (const std::string& result : results) {
-        std::istringstream words(result);
+    for (const std::string& result : deal_units(Workers{search.dealer, search.threads, search.stop}, open, inputs)) {
+        SweepResult read;
+        if (!read_sweep_result(result, read) || read.combination < 0) continue;
         SweepBest found;
-        long score = 0;
-        std::string alphabet;
-        if (!(words >> score >> found.combination >> alphabet) || found.combination < 0 ||
-            found.combination >= COMBINATIONS_PER_SWEEP || !read_alphabet(alphabet, found.key.alphabet))
-            continue;
-        found.key.score = static_cast<std::int32_t>(score);
+        found.combination = read.combination;
+        std::memcpy(found.key.alphabet, read.alphabet, ALPHABET_LETTERS);
+        found.key.score = read.score;
         found.key.settings = start.settings;
         found.key.settings.twenties_start[0] = switch1;
         found.key.settings.twenties_start[1] = found.combination / SWITCH_POSITIONS;
@@ -231,12 +234,10 @@ void fit_restart_search(RestartSearch& search, int n, bool chains) {
 
 FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter) {
     const Ciphertext& ciphertext = *search.ciphertext;
-    const std::string context = twenties_context(ciphertext, *search.trigrams, search.candidate, search.switch1_from);
+    const OpenUnits open = open_units(
+        RESTART_UNITS, twenties_context(ciphertext, *search.trigrams, search.candidate, search.switch1_from), search.stop);
     RestartUnits units;
-    read_twenties_context(context, units.shared);
-    const RunUnit run = [&units, &search](const std::string& input) { return run_restart_unit(units, input, search.stop); };
-    const UnitDealer local = local_unit_dealer(search.threads);
-    const UnitDealer& dealer = search.dealer ? *search.dealer : local;
+    read_twenties_context(open.context, units.shared);
     const ClimbFloors floors = measure_climb_floors(units, search);
     const FullKey start = key_from_sixes_letters(search.candidate.sixes, search.candidate.position);
     FullKey best = start;
@@ -257,10 +258,10 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
                     ++done;
                     continue;
                 }
-                if (stop_requested(search)) return best;
-                const SweepBest found = sweep(search, dealer, run, context, floors, start, round, motion, switch1);
+                if (stop_requested(search.stop)) return best;
+                const SweepBest found = sweep(search, open, floors, start, round, motion, switch1);
                 if (found.combination >= 0 && found.key.score > best.score) best = found.key;
-                if (stop_requested(search)) return best;  // a sweep cut short does not count as done
+                if (stop_requested(search.stop)) return best;  // a sweep cut short does not count as done
                 ++done;
                 if (search.sweep_done) search.sweep_done(done, best);
                 if (search.screen && found.combination >= 0 && search.screen(found.key)) return found.key;
@@ -278,13 +279,31 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
     return best;
 }
 
-
-RunUnit restart_unit_runner(const std::string& context) {
-    auto units = std::make_shared<RestartUnits>();
-    if (!read_twenties_context(context, units->shared)) return RunUnit();
-    return [units](const std::string& input) { return run_restart_unit(*units, input, nullptr); };
+std::string sweep_unit_input(const SweepUnit& unit) {
+    std::string input;
+    put_bytes(input, unit);
+    return input;
 }
 
-const UnitKindEntry RESTART_UNITS = {UnitKind::restart_sweep, [](const std::string& context, const std::atomic<bool>*) { return restart_unit_runner(context); }};
+bool read_sweep_result(const std::string& result, SweepResult& found) {
+    std::size_t at = 0;
+    if (!take_bytes(result, at, found) || at != result.size()) return false;
+    if (found.combination < 0) return found.combination == -1;
+    std::uint8_t alphabet[ALPHABET_LETTERS];
+    return found.combination < COMBINATIONS_PER_SWEEP &&
+           read_alphabet(std::string(reinterpret_cast<const char*>(found.alphabet), ALPHABET_LETTERS), alphabet);
+}
+
+namespace {
+
+RunUnit restart_runner(const std::string& context, const std::atomic<bool>* stop) {
+    auto units = std::make_shared<RestartUnits>();
+    if (!read_twenties_context(context, units->shared)) return RunUnit();
+    return [units, stop](const std::string& input) { return run_restart_unit(*units, input, stop); };
+}
+
+}  // namespace
+
+const UnitKindEntry RESTART_UNITS = {UnitKind::restart_sweep, restart_runner};
 
 }  // namespace purple

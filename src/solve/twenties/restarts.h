@@ -55,9 +55,28 @@ void fit_restart_search(RestartSearch& search, int n, bool chains = false);
 // number of threads.
 FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter);
 
-// The runner of the search's units in a process that did not deal them.
-RunUnit restart_unit_runner(const std::string& context);
+// A unit of a sweep: a climb (a chain, when `chain` allows one) at each of the 25 combinations
+// with switch 2 at `second`, in sweep (round, motion, switch-1 position), all 0-based; a single
+// climb gives up below `floors` (0: never). Its input is these bytes.
+struct SweepUnit {
+    std::int32_t round = 0, motion = 0, switch1 = 0, second = 0;
+    std::int32_t passes = 0, stale = 0;  // ChainLimits
+    std::int32_t whole_alphabet = 0;     // 0 or 1
+    std::int32_t floors[2] = {0, 0};
+};
+std::string sweep_unit_input(const SweepUnit& unit);
 
+// A unit's result: its best key (the alphabet and score) and that key's combination of
+// switches 2 and 3 (second * 25 + third), -1 when the search was stopped first. False for a
+// result that does not read (the unit's input did not).
+struct SweepResult {
+    std::uint8_t alphabet[ALPHABET_LETTERS] = {};
+    std::int32_t score = 0;
+    std::int32_t combination = -1;
+};
+bool read_sweep_result(const std::string& result, SweepResult& found);
+
+// The sweeps' units: the context is twenties_context's.
 extern const UnitKindEntry RESTART_UNITS;
 
 }  // namespace purple

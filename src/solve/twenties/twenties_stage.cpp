@@ -4,18 +4,16 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "solve/work/progress.h"
 #include "solve/twenties/twenties_units.h"
+#include "solve/work/stop.h"
 
 namespace purple {
 
 namespace {
-
-bool stop_requested(const TwentiesStage& stage) {
-    return stage.stop && stage.stop->load();
-}
 
 bool append_to_report(const std::string& path, const std::string& records) {
     if (records.empty()) return true;
@@ -42,11 +40,9 @@ void resume_motions(const TwentiesStage& stage, MotionState states[MOTION_COUNT]
 
 // One round: every motion still going taken on to `end` combinations, its new records added
 // to its report in motion order.
-void run_round(const TwentiesStage& stage, const UnitDealer& dealer, const RunUnit& run, const std::string& context,
-               int end, MotionState states[MOTION_COUNT], MotionOutcome outcomes[MOTION_COUNT]) {
-    UnitBatch batch;
-    batch.kind = static_cast<int>(UnitKind::twenties_round);
-    batch.context = context;
+void run_round(const TwentiesStage& stage, const OpenUnits& open, int end, MotionState states[MOTION_COUNT],
+               MotionOutcome outcomes[MOTION_COUNT]) {
+    std::vector<std::string> inputs;
     std::vector<int> motions;
     for (int m = 0; m < MOTION_COUNT; ++m) {
         if (outcomes[m].failed || outcomes[m].complete) continue;
@@ -54,11 +50,11 @@ void run_round(const TwentiesStage& stage, const UnitDealer& dealer, const RunUn
             outcomes[m].failed = true;
             continue;
         }
-        batch.inputs.push_back(twenties_unit_input(m, end, states[m]));
+        inputs.push_back(twenties_unit_input(m, end, states[m]));
         motions.push_back(m);
     }
-    std::vector<std::string> results;
-    dealer.deal(batch, run, results);
+    const std::vector<std::string> results =
+        deal_units(Workers{stage.dealer, stage.threads, stage.stop}, open, std::move(inputs));
     const int per_motion = stage_combinations(stage.switch1_from);
     for (std::size_t k = 0; k < motions.size(); ++k) {
         const int m = motions[k];
@@ -94,12 +90,8 @@ int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext,
     MotionState states[MOTION_COUNT];
     for (int m = 0; m < MOTION_COUNT; ++m) outcomes[m] = MotionOutcome{};
     if (stage.resume) resume_motions(stage, states, outcomes);
-    const std::string context = twenties_context(ciphertext, *stage.trigrams, stage.candidate, stage.switch1_from);
-    TwentiesUnits units;
-    read_twenties_context(context, units);
-    const RunUnit run = [&units, &stage](const std::string& input) { return run_twenties_unit(units, input, stage.stop); };
-    const UnitDealer local = local_unit_dealer(stage.threads);
-    const UnitDealer& dealer = stage.dealer ? *stage.dealer : local;
+    const OpenUnits open = open_units(
+        TWENTIES_UNITS, twenties_context(ciphertext, *stage.trigrams, stage.candidate, stage.switch1_from), stage.stop);
 
     using Clock = std::chrono::steady_clock;
     const auto begin = Clock::now();
@@ -109,8 +101,8 @@ int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext,
     int done = 0;  // combinations each motion had gone through when the stage was taken up
     for (int m = 0; m < MOTION_COUNT; ++m) done = std::max(done, outcomes[m].combinations);
     for (int end = done + TWENTIES_ROUND_COMBINATIONS;; end += TWENTIES_ROUND_COMBINATIONS) {
-        run_round(stage, dealer, run, context, end, states, outcomes);
-        if (stop_requested(stage)) return -1;
+        run_round(stage, open, end, states, outcomes);
+        if (stop_requested(stage.stop)) return -1;
         if (stage.round_done) stage.round_done(states);
         const int reached = motion_reaching(stage, outcomes);
         if (reached >= 0 || end >= per_motion) return reached;

@@ -1,21 +1,15 @@
 #include "solve/twenties/twenties_units.h"
 
 #include <cstring>
-#include <sstream>
 
+#include "solve/work/stop.h"
 #include "solve/work/unit_bytes.h"
 
 namespace purple {
 
-namespace {
-
-constexpr const char* CONTEXT_HEAD = "twenties units 1\n";
-
-}  // namespace
-
 std::string twenties_context(const Ciphertext& ciphertext, const NgramTable& trigrams, const SixesCandidate& candidate,
                              int switch1_from) {
-    std::string bytes = CONTEXT_HEAD;
+    std::string bytes;
     put_bytes(bytes, switch1_from);
     put_bytes(bytes, candidate);
     put_bytes(bytes, ciphertext.n);
@@ -25,9 +19,7 @@ std::string twenties_context(const Ciphertext& ciphertext, const NgramTable& tri
 }
 
 bool read_twenties_context(const std::string& context, TwentiesUnits& units) {
-    const std::size_t head = std::strlen(CONTEXT_HEAD);
-    if (context.compare(0, head, CONTEXT_HEAD) != 0) return false;
-    std::size_t at = head;
+    std::size_t at = 0;
     Ciphertext& ciphertext = *units.ciphertext;
     if (!take_bytes(context, at, units.switch1_from) || !take_bytes(context, at, units.candidate) ||
         !take_bytes(context, at, ciphertext.n) || ciphertext.n < 0 || ciphertext.n > MAX_CIPHER_LETTERS ||
@@ -40,17 +32,36 @@ bool read_twenties_context(const std::string& context, TwentiesUnits& units) {
     return units.switch1_from >= 1 && units.switch1_from <= SWITCH_POSITIONS;
 }
 
+namespace {
+
+// A state that a unit can go on from: its combinations within the motion's, and none done
+// before its report head was written.
+bool consistent(const MotionState& state, int per_motion) {
+    const MotionOutcome& outcome = state.outcome;
+    return outcome.combinations >= 0 && outcome.combinations <= per_motion &&
+           outcome.complete == (outcome.combinations == per_motion) &&
+           (state.started || (outcome.combinations == 0 && !outcome.has_record));
+}
+
+}  // namespace
+
 std::string twenties_unit_input(int motion, int end, const MotionState& state) {
-    return std::to_string(motion) + " " + std::to_string(end) + " " + motion_state_text(state);
+    std::string input;
+    put_bytes(input, static_cast<std::int32_t>(motion));
+    put_bytes(input, static_cast<std::int32_t>(end));
+    put_bytes(input, state);
+    return input;
 }
 
 std::string run_twenties_unit(TwentiesUnits& units, const std::string& input, const std::atomic<bool>* stop) {
     const int per_motion = stage_combinations(units.switch1_from);
-    std::istringstream words(input);
-    int motion = -1, end = 0;
+    std::size_t at = 0;
+    std::int32_t motion = -1, end = 0;
     MotionState state;
-    if (!(words >> motion >> end) || motion < 0 || motion >= MOTION_COUNT || !read_motion_state(words, state, per_motion))
+    if (!take_bytes(input, at, motion) || !take_bytes(input, at, end) || !take_bytes(input, at, state) ||
+        at != input.size() || motion < 0 || motion >= MOTION_COUNT || !consistent(state, per_motion))
         return "";
+    state.outcome.failed = false;
     const Ciphertext& ciphertext = *units.ciphertext;
     std::unique_ptr<TwentiesRun>& run = units.runs[motion];
     if (!run) {
@@ -73,7 +84,7 @@ std::string run_twenties_unit(TwentiesUnits& units, const std::string& input, co
     constexpr int PER_FIRST = SWITCH_POSITIONS * SWITCH_POSITIONS;
     MotionOutcome& outcome = state.outcome;
     for (int k = outcome.combinations; k < end && k < per_motion; ++k) {
-        if (stop && stop->load()) break;
+        if (stop_requested(stop)) break;
         const int start[TWENTIES_SWITCHES] = {units.switch1_from - 1 + k / PER_FIRST,
                                               (k / SWITCH_POSITIONS) % SWITCH_POSITIONS, k % SWITCH_POSITIONS};
         run_twenties_combination(*run, sixes_text, ciphertext.n, state.random, start);
@@ -83,15 +94,15 @@ std::string run_twenties_unit(TwentiesUnits& units, const std::string& input, co
     outcome.complete = outcome.combinations == per_motion;
     outcome.has_record = outcome.has_record || !records.empty();
     outcome.best = run->best;
-    return motion_state_text(state) + records;
+    std::string result;
+    put_bytes(result, state);
+    return result + records;
 }
 
 bool read_twenties_unit_result(const std::string& result, int per_motion, MotionState& state, std::string& records) {
-    const std::size_t line_end = result.find('\n');
-    if (line_end == std::string::npos) return false;
-    std::istringstream words(result.substr(0, line_end));
-    if (!read_motion_state(words, state, per_motion)) return false;
-    records = result.substr(line_end + 1);
+    std::size_t at = 0;
+    if (!take_bytes(result, at, state) || !consistent(state, per_motion)) return false;
+    records = result.substr(at);
     return true;
 }
 

@@ -147,22 +147,29 @@ TEST_F(ChainClimbTest, ARestartUnitClimbsTheSixesLettersOnlyWhenItSaysSo) {
     SixesCandidate guess;
     std::memcpy(guess.sixes, "YGBTVD", SIXES_LETTERS);
     guess.position = 15;
-    const RunUnit run = restart_unit_runner(twenties_context(*ciphertext_, english_tables().trigrams, guess, 25));
+    const RunUnit run =
+        RESTART_UNITS.runner(twenties_context(*ciphertext_, english_tables().trigrams, guess, 25), nullptr);
+    ASSERT_TRUE(run);
     // Round 1, motion 123, switch 1 at 25, switch 2 at 14 (the key's), chains as for short
-    // messages, the flag, no floors: "SCORE COMBINATION ALPHABET" of the best of 25 combinations.
+    // messages, the flag, no floors: the best of 25 combinations.
     const ChainLimits chain = chain_limits_for(ciphertext_->n);
-    const auto unit = [&](const char* flag) {
-        return "0 0 24 13 " + std::to_string(chain.passes) + " " + std::to_string(chain.stale) + " " + flag + " 0 0";
+    const auto unit = [&](int flag) {
+        SweepUnit input;
+        input.switch1 = 24;
+        input.second = 13;
+        input.passes = chain.passes;
+        input.stale = chain.stale;
+        input.whole_alphabet = flag;
+        return sweep_unit_input(input);
     };
     for (const bool whole : {false, true}) {
-        const std::string result = run(unit(whole ? "1" : "0"));
-        std::istringstream words(result);
-        int score = 0, combination = 0;
-        std::string alphabet;
-        ASSERT_TRUE(words >> score >> combination >> alphabet) << result;
+        SweepResult found;
+        ASSERT_TRUE(read_sweep_result(run(unit(whole ? 1 : 0)), found));
+        ASSERT_GE(found.combination, 0);
+        const std::string alphabet(reinterpret_cast<const char*>(found.alphabet), ALPHABET_LETTERS);
         EXPECT_EQ(alphabet.substr(0, SIXES_LETTERS) == "YGBTVD", !whole) << alphabet;
     }
-    EXPECT_EQ(run(unit("2")), "") << "a flag other than 0 or 1 does not read";
+    EXPECT_EQ(run(unit(2)), "") << "a flag other than 0 or 1 does not read";
 }
 
 // The sixes stage finds the right letters, but the twenties attack misses the key at the right
