@@ -7,32 +7,16 @@
 #include <vector>
 
 #include "engine/reporter.h"
-#include "engine/unit_dealer.h"
 #include "solve/key/candidate.h"
 #include "solve/resume/checkpoint.h"
 #include "solve/key/key.h"
+#include "solve/message/message_files.h"
 #include "solve/plan/solve_settings.h"
 #include "solve/work/solve_stop.h"
 
 namespace purple {
 
 constexpr int SOLVE_STOPPED_STATUS = 130;
-
-// Where the solve writes. Report names start with the cipher file's name cut at its first '.'.
-struct SolvePaths {
-    std::string folder;
-    std::string name;
-    std::string sixes_report;   // <name>_6.txt
-    std::string bigram_stats;   // bicount.TXT
-    std::string trigram_stats;  // tricount.TXT
-    std::string solution;       // <name>_solution.txt
-    std::string solution_json;  // <name>_solution.json
-};
-
-SolvePaths solve_paths(const SolveSettings& settings);
-
-// <name>_20_m132.txt for the first candidate (0), <name>_20_m132_c2.txt for the second, ...
-std::string twenties_report_path(const SolvePaths& paths, int candidate, int motion_index);
 
 // Runs the solve, reporting its progress through `reporter`. Returns 0 after a solve, also one
 // whose time ran out (the solution file says whether the plaintext reads as text), 1 when a

@@ -5,14 +5,9 @@
 #include <string>
 
 #include "engine/unit_dealer.h"
+#include "solve/plan/length_plan.h"
 
 namespace purple {
-
-// When none of the sixes candidates gives a key that reads, a message of a length the chains
-// serve (solve_run.cpp) has this many more of the sixes stage's candidates, the next in its
-// order, searched with this many rounds of chains each (a probe, no twenties stage).
-constexpr int SIXES_PROBES = 7;
-constexpr int SIXES_PROBE_ROUNDS = 2;
 
 struct SolveSettings {
     std::string cipher_path;
@@ -21,7 +16,7 @@ struct SolveSettings {
     int threads = 0;              // 0: one per core
     int switch1_from = 1;         // first start position of twenties switch 1 searched
     int candidates = 3;           // sixes candidates kept for the twenties stage
-    int sixes_probes = SIXES_PROBES;  // further candidates probed after them (0: none)
+    int sixes_probes = SIXES_PROBES;  // further candidates probed after them, where the length plan has probes (0: none)
     int progress_seconds = 10;
     bool json = false;            // also write the solution as JSON
     int time_limit_seconds = 0;   // 0: none; else the solve ends with its best key so far

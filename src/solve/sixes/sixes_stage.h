@@ -12,6 +12,7 @@
 #include "engine/reporter.h"
 #include "engine/unit_dealer.h"
 #include "solve/key/candidate.h"
+#include "solve/plan/length_plan.h"
 #include "stats/source_text.h"
 
 namespace purple {
@@ -21,11 +22,8 @@ namespace purple {
 std::vector<SixesCandidate> pick_sixes_candidates(const std::vector<PositionClimbs>& climbs, int first_position,
                                                   int count);
 
-// Below this many letters the triples' climbs are followed by a wider search of the six letters
-// (the day's pooled search, over this one message): random starts and annealing as well.
-constexpr int WIDE_SIXES_LETTERS = 600;
-// The wide search searches again while its best letters are in doubt, this many times at most.
-constexpr int WIDE_SIXES_SEARCHES = 3;
+// Where the length plan says so, the triples' climbs are followed by a wider search of the six
+// letters (the day's pooled search, over this one message): random starts and annealing as well.
 
 struct SixesStage {
     const char* cipher_path = nullptr;  // as given: the report head names it

@@ -10,7 +10,7 @@ namespace purple {
 
 namespace {
 
-constexpr ChainLimits SHORT_MESSAGE_CHAIN = {200, 40};
+constexpr ChainLimits SHORT_MESSAGE_CHAIN = {CHAIN_PASSES, CHAIN_STALE};
 
 // The letter at place a goes to b, the one at b to c, the one at c to a (all places from
 // `first` on); coinciding places give an exchange or no change.
@@ -53,7 +53,7 @@ std::int32_t chain_climb(IncrementalClimb& climb, std::uint8_t* alphabet, std::u
 }
 
 ChainLimits chain_limits_for(int n, bool chains) {
-    return chains || n < CHAIN_MESSAGE_LETTERS ? SHORT_MESSAGE_CHAIN : ChainLimits{};
+    return chains || plan_for_length(n).chains ? SHORT_MESSAGE_CHAIN : ChainLimits{};
 }
 
 }  // namespace purple

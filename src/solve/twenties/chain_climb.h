@@ -10,19 +10,9 @@
 #include <cstdint>
 
 #include "engine/climb_state.h"
+#include "solve/plan/length_plan.h"
 
 namespace purple {
-
-// Messages shorter than this get chains in the restart search (see fit_restart_search).
-constexpr int CHAIN_MESSAGE_LETTERS = 400;
-// Rounds of the restart search with chains: at the right combination one round reaches the key
-// 2 times in 3 typically, two rounds 9 in 10. Three messages of 200 and 300 letters whose key two
-// rounds missed under the right letters, or letters the refinement mends, were all solved in six.
-constexpr int CHAIN_ROUNDS = 6;
-// Messages from CHAIN_MESSAGE_LETTERS up to this length get chains too, as the last search for
-// a candidate, after the single climbs and the twenties attack: at 400 letters both of those
-// missed the key of 2 messages in 20 with the right candidate, and chains found both.
-constexpr int CHAIN_FALLBACK_LETTERS = 600;
 
 struct ChainLimits {
     int passes = 0;  // passes after the first climb, at most; 0: no chain (a single climb)
@@ -41,9 +31,8 @@ struct ChainLimits {
 std::int32_t chain_climb(IncrementalClimb& climb, std::uint8_t* alphabet, std::uint64_t seed,
                          const ChainLimits& limits);
 
-// The chain limits for the restart search of a message of n letters: none from
-// CHAIN_MESSAGE_LETTERS on, where single climbs find keys often enough and cost less, unless
-// `chains` asks for them all the same. The chains keep their sixes letters; a probe's search
+// The chain limits for the restart search of a message of n letters: none where the length
+// plan gives none, unless `chains` asks for them all the same. The chains keep their sixes letters; a probe's search
 // (solve_run.cpp) sets whole_alphabet.
 ChainLimits chain_limits_for(int n, bool chains = false);
 

@@ -1,0 +1,43 @@
+// What a message of n letters gets from the solve: every rule of the searches that depends on
+// the message's length, in one table read by every stage. How each figure was measured is in
+// docs/tuning.md.
+#pragma once
+
+namespace purple {
+
+// Lengths where the plan changes.
+constexpr int CHAIN_MESSAGE_LETTERS = 400;   // below: restart climbs go on as chains, probes
+constexpr int CHAIN_FALLBACK_LETTERS = 600;  // below, from CHAIN_MESSAGE_LETTERS: chains come last
+constexpr int WIDE_SIXES_LETTERS = 600;      // below: the sixes stage's wide search
+
+// A chain of climbs (chain_climb.h) for short messages: passes at most, and passes in a row
+// without a new best that end it.
+constexpr int CHAIN_PASSES = 200;
+constexpr int CHAIN_STALE = 40;
+// Rounds of the restart search when its climbs are chains.
+constexpr int CHAIN_ROUNDS = 6;
+// The wide sixes search searches again while its best letters are in doubt, this many times
+// at most.
+constexpr int WIDE_SIXES_SEARCHES = 3;
+// Further sixes candidates probed when none of the candidates gives a key that reads, and the
+// rounds of chains each gets.
+constexpr int SIXES_PROBES = 7;
+constexpr int SIXES_PROBE_ROUNDS = 2;
+
+struct LengthPlan {
+    bool chains = false;          // the restart search's climbs go on as chains
+    bool restarts_first = false;  // a candidate's restart search comes before its twenties attack
+    bool chains_last = false;     // then chains as its last search
+    bool wide_sixes = false;      // the sixes stage's wide search follows the triples' climbs
+    bool probes = false;          // further sixes candidates are probed
+};
+
+//   letters            chains  restarts first  chains last  wide sixes  probes
+//   < verdict's least    yes                                   yes
+//   .. 399               yes                                   yes        yes
+//   400 .. 599                     yes             yes         yes
+//   600 ..                         yes
+// (the verdict's least: below it no key is told from chance, min_verdict_letters).
+LengthPlan plan_for_length(int n);
+
+}  // namespace purple
