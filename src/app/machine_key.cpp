@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "solve/key/key_text.h"
+#include "machine/settings_text.h"
 #include "stats/input_file.h"
 
 namespace purple {

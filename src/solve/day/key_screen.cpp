@@ -7,6 +7,7 @@
 #include "solve/key/key.h"
 #include "solve/day/settings_search.h"
 #include "solve/outcome/solution.h"
+#include "solve/outcome/verdict.h"
 
 namespace purple {
 

@@ -1,4 +1,5 @@
-// The parts of a key as text, as purple-machine's options and the traffic file give them.
+// A whole key and its score as one line of text, as checkpoints carry it (the parts of a key as
+// text are the machine's: machine/settings_text.h).
 #pragma once
 
 #include <cstdint>
@@ -6,20 +7,10 @@
 #include <string>
 
 #include "machine/machine.h"
+#include "machine/settings_text.h"
 #include "solve/key/key.h"
 
 namespace purple {
-
-// "S,A,B,C": start positions 1-25 of the sixes switch and twenties switches 1, 2 and 3, into
-// the settings (0-based). False with a message such as "positions '13,1,26,6': 26 is outside
-// 1-25".
-bool parse_positions(const std::string& text, MachineSettings& settings, std::string& error);
-
-// Three different digits 1-3: the switches that step fast, medium and slow.
-bool parse_motion(const std::string& text, Motion& motion, std::string& error);
-
-// 26 different letters A-Z, in order, into `alphabet`. False for anything else.
-bool read_alphabet(const std::string& text, std::uint8_t alphabet[ALPHABET_LETTERS]);
 
 // "ALPHABET S,A,B,C MOTION SCORE": a whole key and its score on one line, as checkpoints and
 // units of work carry it.

@@ -38,14 +38,6 @@ const char* status_name(SolveStatus status) {
     return "";
 }
 
-std::int32_t expected_text_score(double score_per_group, int n) {
-    return n < 3 || score_per_group < 0 ? 0 : static_cast<std::int32_t>(score_per_group * (n - 2));
-}
-
-std::int32_t readable_score(double score_per_group, int n) {
-    return static_cast<std::int32_t>(std::ceil(READABLE_SHARE * expected_text_score(score_per_group, n)));
-}
-
 std::string group_letters(const std::string& letters) {
     std::string out;
     for (std::size_t k = 0; k < letters.size(); ++k) {

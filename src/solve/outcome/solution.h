@@ -10,19 +10,6 @@
 
 namespace purple {
 
-// A decipherment reads as text when it scores at least this share of what real text of its
-// length would. Wrong keys found by the climbs on messages of 200 letters or more stay below
-// 0.55; English of many kinds (quotations, names, verse) falls below 0.71 in one slice of a
-// hundred from 200 letters on, though text like the statistics source scores 0.85 to 1.
-constexpr double READABLE_SHARE = 0.65;
-
-// Score that real text of n letters would get.
-std::int32_t expected_text_score(double score_per_group, int n);
-
-// READABLE_SHARE of what real text of n letters scores: the least a key is ever called solved
-// at (verdict.h asks more of short messages).
-std::int32_t readable_score(double score_per_group, int n);
-
 // too_short: the message is too short for any score to tell a key from chance (see verdict.h);
 // stopped: by Ctrl-C; out_of_time: the time budget ran out before a key read as text.
 enum class SolveStatus { solved, not_solved, too_short, stopped, out_of_time };

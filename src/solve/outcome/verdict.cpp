@@ -5,6 +5,14 @@
 
 namespace purple {
 
+std::int32_t expected_text_score(double score_per_group, int n) {
+    return n < 3 || score_per_group < 0 ? 0 : static_cast<std::int32_t>(score_per_group * (n - 2));
+}
+
+std::int32_t readable_score(double score_per_group, int n) {
+    return static_cast<std::int32_t>(std::ceil(READABLE_SHARE * expected_text_score(score_per_group, n)));
+}
+
 namespace {
 
 // What the searches reach under a wrong key, as a share of real text.

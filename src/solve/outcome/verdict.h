@@ -1,38 +1,44 @@
 // Whether a solve may call its key found. A climb over the whole key makes any ciphertext
-// read somewhat like text, and the shorter the ciphertext the more: on random letters the
-// solve's searches reach about CHANCE_SHARE + CHANCE_LETTERS / n of what real text of n
-// letters scores (measured means: 0.96 at 60 letters, 0.74 at 100, 0.50 at 200, 0.41 at
-// 300), so the score a key must reach depends on the length. A wrong key whose six sixes
-// letters are right scores higher still: the positions whose cipher letter is one of the six
-// decipher to the real plaintext whatever its twenties letters, and the climb fits the others
-// around them, so the bar also rises with the share of the cipher letters that are the key's
-// sixes letters. Everything is a share of the expected real-text score, so that the test
-// follows whatever statistics source the user brings.
+// read somewhat like text, the more the shorter it is, so the score a key must reach depends
+// on the length; a wrong key whose six sixes letters are right scores higher still, so the bar
+// also rises with the share of the cipher letters that are the key's sixes letters. Every bar
+// is a share of the expected real-text score, so that it follows whatever statistics sample
+// the user brings. The constants were measured: docs/tuning.md, "Verdict".
 #pragma once
 
 #include <cstdint>
 
 #include "machine/machine.h"
 #include "solve/outcome/solution.h"
+#include "stats/ngram.h"
 
 namespace purple {
 
+// A decipherment reads as text when it scores at least this share of what real text of its
+// length would.
+constexpr double READABLE_SHARE = 0.65;
+
+// Score that real text of n letters would get.
+std::int32_t expected_text_score(double score_per_group, int n);
+
+// READABLE_SHARE of what real text of n letters scores: the least a key is ever called solved
+// at (verdict.h asks more of short messages).
+std::int32_t readable_score(double score_per_group, int n);
+
 // What the solve's searches reach on random ciphertext of n letters, as a share of real text:
-// CHANCE_SHARE + CHANCE_LETTERS / n (measured; see README).
+// CHANCE_SHARE + CHANCE_LETTERS / n.
 constexpr double CHANCE_SHARE = 0.25;
 constexpr double CHANCE_LETTERS = 50;
 // With the key's sixes letters right, each point of the share of cipher letters that are sixes
 // letters above SIXES_SHARE_FREE adds about SIXES_SHARE_WEIGHT points to what the searches
-// reach under wrong twenties letters (measured on messages of 150 and 200 letters; below that
-// share they reach about what they reach on random letters).
+// reach under wrong twenties letters.
 constexpr double SIXES_SHARE_FREE = 0.30;
 constexpr double SIXES_SHARE_WEIGHT = 1.0;
 // The share of English text that its six most common letters (E, T, A, O, I, N) make up.
 constexpr double MOST_SIXES_SHARE = 0.51;
 // A key must score this much more than chance (as a share), and never less than READABLE_SHARE.
 constexpr double CHANCE_MARGIN = 0.12;
-// Above this share real text itself falls short too often (over 5 % of slices of varied
-// English below it at 130 letters): shorter messages get no verdict.
+// Above this share real text itself falls short too often: shorter messages get no verdict.
 constexpr double MAX_REQUIRED_SHARE = 0.73;
 
 // The share of the n cipher letters that are among the six letters `sixes` (codes 'A'..'Z').

@@ -1,10 +1,7 @@
-// Chains of climbs for short messages. On a few hundred letters a climb of the twenties letters
-// from a random order reaches the key at the right combination of start positions in 1 try of 5
-// at best, and often in only 1 of 50 to 200: the weights of so few letter triples leave many
-// local tops. A chain goes on from the top a climb stops at: three of the twenty letters
-// rotated at random, one more pass from there, and so on, the best arrangement seen kept. At
-// the right combination a chain of up to 200 passes reaches the key in about 1 try of 3 at
-// worst and 2 of 3 typically (measured at 200 and 300 letters), for the cost of about 20 climbs.
+// Chains of climbs for short messages, whose few letter triples leave a climb many local tops:
+// a chain goes on from the top a climb stops at, three of the twenty letters rotated at random,
+// one more pass from there, and so on, the best arrangement seen kept (how often it reaches the
+// key: docs/tuning.md, "Chains").
 #pragma once
 
 #include <cstdint>

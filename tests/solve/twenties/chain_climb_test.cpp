@@ -13,7 +13,7 @@
 #include "engine/incremental_climb.h"
 #include "solve/twenties/chain_climb.h"
 #include "solve/twenties/restarts.h"
-#include "solve/outcome/solution.h"
+#include "solve/outcome/verdict.h"
 #include "solve/twenties/twenties_units.h"
 #include "support/cipher_file.h"
 #include "support/english_tables.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "solve/twenties/restarts.h"
-#include "solve/outcome/solution.h"
+#include "solve/outcome/verdict.h"
 #include "support/cipher_file.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
