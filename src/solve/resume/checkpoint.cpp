@@ -222,11 +222,17 @@ bool read_checkpoint_text(const std::string& text, Checkpoint& checkpoint, std::
     return read_body(lines, checkpoint, error);
 }
 
-bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint) {
-    for (const std::string* path : {&checkpoint.directory, &checkpoint.solve.cipher_path, &checkpoint.solve.source_path,
-                                    &checkpoint.solve.output_folder})
+bool write_checkpoint_file(const std::string& folder, const char* file_name, const std::string& text,
+                           std::initializer_list<const std::string*> paths) {
+    for (const std::string* path : paths)
         if (path->find('\n') != std::string::npos) return false;
-    return replace_file_whole(checkpoint_path(folder, CHECKPOINT_FILE), checkpoint_text(checkpoint));
+    return replace_file_whole(checkpoint_path(folder, file_name), text);
+}
+
+bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint) {
+    const SolveSettings& solve = checkpoint.solve;
+    return write_checkpoint_file(folder, CHECKPOINT_FILE, checkpoint_text(checkpoint),
+                                 {&checkpoint.directory, &solve.cipher_path, &solve.source_path, &solve.output_folder});
 }
 
 bool load_checkpoint(const std::string& folder, Checkpoint& checkpoint, std::string& error) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ bool read_checkpoint_line(std::istream& lines, const char* name, std::string& va
 std::string checkpoint_options_text(const SolveSettings& solve, std::uint64_t fingerprint);
 bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uint64_t& fingerprint);
 bool read_checkpoint_file(const std::string& folder, const char* file_name, std::string& text, std::string& error);
+// Writes `text` as FOLDER/FILE_NAME whole or not at all (a new file renamed over the old); false
+// without writing when one of `paths` (kept in the text one a line) holds a line break.
+bool write_checkpoint_file(const std::string& folder, const char* file_name, const std::string& text,
+                           std::initializer_list<const std::string*> paths);
 
 // FOLDER/FILE_NAME, the working folder when FOLDER is empty.
 std::string checkpoint_path(const std::string& folder, const char* file_name);

@@ -145,10 +145,10 @@ bool read_day_checkpoint_text(const std::string& text, DayCheckpoint& checkpoint
 }
 
 bool write_day_checkpoint(const std::string& folder, const DayCheckpoint& checkpoint) {
-    for (const std::string* path : {&checkpoint.directory, &checkpoint.solve.traffic_path, &checkpoint.solve.cipher_path,
-                                    &checkpoint.solve.crib, &checkpoint.solve.source_path, &checkpoint.solve.output_folder})
-        if (path->find('\n') != std::string::npos) return false;
-    return replace_file_whole(checkpoint_path(folder, DAY_CHECKPOINT_FILE), day_checkpoint_text(checkpoint));
+    const SolveSettings& solve = checkpoint.solve;
+    return write_checkpoint_file(folder, DAY_CHECKPOINT_FILE, day_checkpoint_text(checkpoint),
+                                 {&checkpoint.directory, &solve.traffic_path, &solve.cipher_path, &solve.crib,
+                                  &solve.source_path, &solve.output_folder});
 }
 
 bool has_day_checkpoint(const std::string& folder) {

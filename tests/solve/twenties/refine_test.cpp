@@ -1,0 +1,79 @@
+// The refinement of keys the attacks leave a little wrong, on threads and as units of work.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+#include "solve/twenties/refine.h"
+#include "support/cipher_file.h"
+#include "support/english_tables.h"
+#include "support/full_keys.h"
+#include "support/program_run.h"
+#include "support/unit_dealers.h"
+
+using namespace purple;
+
+namespace {
+
+// The key of tests/solve/short_cipher.txt.
+const FullKey SHORT_KEY = make_key("VCXMTP", "KWRJZSAFDBGOEUIQLHNY", 18, 25, 19, 2, Motion{1, 0, 2});
+
+struct Damage {
+    const char* name;
+    FullKey key;
+};
+
+// Keys as the attacks leave them when they miss a little.
+const Damage DAMAGES[] = {
+    // The sixes attack took Q for X; the twenties attack then puts X where Q belongs.
+    {"sixes_letter_from_the_twenties", make_key("VCQMTP", "KWRJZSAFDBGOEUIXLHNY", 18, 25, 19, 2, Motion{1, 0, 2})},
+    {"sixes_letters_out_of_order", make_key("CVXMTP", "KWRJZSAFDBGOEUIQLHNY", 18, 25, 19, 2, Motion{1, 0, 2})},
+    {"twenties_letters_out_of_order", make_key("VCXMTP", "KWRJZSAFDBGOEUIQLHYN", 18, 25, 19, 2, Motion{1, 0, 2})},
+    {"slow_switch_one_off", make_key("VCXMTP", "KWRJZSAFDBGOEUIQLHNY", 18, 25, 19, 3, Motion{1, 0, 2})},
+    {"fast_switch_one_off", make_key("VCXMTP", "KWRJZSAFDBGOEUIQLHNY", 18, 25, 20, 2, Motion{1, 0, 2})},
+    {"sixes_start_two_off", make_key("VCXMTP", "KWRJZSAFDBGOEUIQLHNY", 16, 25, 19, 2, Motion{1, 0, 2})},
+};
+
+class RefineKeyTest : public testing::TestWithParam<Damage> {
+protected:
+    static void SetUpTestSuite() {
+        trigrams_ = &english_tables().trigrams;
+        ciphertext_ = read_cipher_file(fixture_path("solve/short_cipher.txt")).release();
+    }
+    static void TearDownTestSuite() {
+        delete ciphertext_;
+    }
+    static const NgramTable* trigrams_;
+    static Ciphertext* ciphertext_;
+};
+
+const NgramTable* RefineKeyTest::trigrams_ = nullptr;
+Ciphertext* RefineKeyTest::ciphertext_ = nullptr;
+
+TEST_P(RefineKeyTest, MendsTheKey) {
+    FullKey key = GetParam().key;
+    refine_key(key, *ciphertext_, *trigrams_);
+    EXPECT_EQ(key_arguments(key), key_arguments(SHORT_KEY));
+    EXPECT_EQ(key.score, score_key(SHORT_KEY, *ciphertext_, *trigrams_));
+}
+
+INSTANTIATE_TEST_SUITE_P(NearMisses, RefineKeyTest, testing::ValuesIn(DAMAGES),
+                         [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// Dealt as units, each key refined from its text in a runner built from the batch's bytes,
+// the keys come back as the threads of one process refine them: the key itself, both.
+TEST_F(RefineKeyTest, SameKeysAsUnitsOfWork) {
+    std::vector<FullKey> here = {DAMAGES[0].key, DAMAGES[1].key};  // the quickest two to mend
+    std::vector<FullKey> dealt = here;
+    refine_keys(here, *ciphertext_, *trigrams_, Workers{nullptr, 2, nullptr});
+    const UnitDealer elsewhere = elsewhere_dealer();
+    refine_keys(dealt, *ciphertext_, *trigrams_, Workers{&elsewhere, 2, nullptr});
+    ASSERT_EQ(dealt.size(), here.size());
+    for (std::size_t k = 0; k < here.size(); ++k) {
+        EXPECT_EQ(key_arguments(dealt[k]), key_arguments(SHORT_KEY)) << DAMAGES[k].name;
+        EXPECT_EQ(key_arguments(dealt[k]), key_arguments(here[k])) << DAMAGES[k].name;
+        EXPECT_EQ(dealt[k].score, here[k].score) << DAMAGES[k].name;
+    }
+}
+
+}  // namespace
