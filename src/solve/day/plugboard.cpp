@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <cmath>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "engine/annealing.h"
 #include "engine/fixed_sequence.h"
 #include "engine/incremental_climb.h"
 #include "engine/thread_pool.h"
@@ -39,11 +39,6 @@ Joined join_pieces(const std::vector<PlugboardPiece>& pieces) {
     return joined;
 }
 
-// A uniform number in [0, 1) from the fixed sequence.
-double unit_value(std::uint64_t& state) {
-    return static_cast<double>(next_fixed_value(state) >> 11) * 0x1.0p-53;
-}
-
 // Trigram sum (the score times 100) of the joined text under an arrangement of letter numbers.
 std::int32_t joined_sum(const Joined& joined, const std::int32_t* weights, const std::uint8_t* letter_of_place,
                         std::uint8_t* plain) {
@@ -56,9 +51,12 @@ std::int32_t joined_sum(const Joined& joined, const std::int32_t* weights, const
     return sum;
 }
 
-// Simulated annealing over an arrangement: exchanges of two places, a worse one kept with
-// probability exp(change / temperature) as the temperature falls from ANNEAL_HOT to
-// ANNEAL_COLD. A climb from a random start stops at the first local top; on short texts there
+// Temperatures in the trigram sum's units (a weight of 1.00 is 100); the steps are exchanges tried.
+constexpr AnnealSchedule PLUGBOARD_ANNEALING = {800, 30, 1000000};
+
+// Simulated annealing over an arrangement: exchanges of two places, a worse one kept by
+// annealing.h's rule as the temperature falls (multiplied by the cooling after each step).
+// A climb from a random start stops at the first local top; on short texts there
 // are many, and annealing passes them. `current` is the start's sum; `trial(i, j)` returns the
 // sum with places i and j exchanged, `settle(keep)` keeps or undoes that exchange, and
 // `record()` takes the arrangement as the best seen.
@@ -67,14 +65,15 @@ void anneal_steps(std::uint64_t seed, std::int32_t current, Trial trial, Settle 
     std::int32_t top = current;
     record();
     std::uint64_t state = seed;
-    const double cooling = std::pow(ANNEAL_COLD / ANNEAL_HOT, 1.0 / ANNEAL_STEPS);
-    double temperature = ANNEAL_HOT;
-    for (int step = 0; step < ANNEAL_STEPS; ++step, temperature *= cooling) {
+    const double cooling = anneal_cooling(PLUGBOARD_ANNEALING);
+    double temperature = PLUGBOARD_ANNEALING.hot;
+    for (int step = 0; step < PLUGBOARD_ANNEALING.steps; ++step, temperature *= cooling) {
         const int i = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
         const int j = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
         if (i == j) continue;
         const std::int32_t sum = trial(i, j);
-        const bool keep = sum >= current || unit_value(state) < std::exp((sum - current) / temperature);
+        // The chance is drawn only for a worse exchange.
+        const bool keep = sum >= current || anneal_keeps_worse(sum - current, temperature, anneal_chance(state));
         settle(keep);
         if (!keep) continue;
         current = sum;

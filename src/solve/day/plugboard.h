@@ -17,9 +17,6 @@
 namespace purple {
 
 constexpr int PLUGBOARD_BATCH = 8;
-constexpr int ANNEAL_STEPS = 1000000;  // exchanges tried in one annealing run
-constexpr double ANNEAL_HOT = 800;     // temperatures, in the trigram sum's units (a weight of 1.00 is 100)
-constexpr double ANNEAL_COLD = 30;
 
 // A message and the settings it is read under.
 struct PlugboardPiece {

@@ -4,11 +4,11 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "engine/annealing.h"
 #include "engine/fixed_sequence.h"
 #include "engine/thread_pool.h"
 #include "solve/work/unit_bytes.h"
@@ -23,9 +23,8 @@ namespace {
 
 constexpr std::uint64_t POOLED_SEED = 0x9001ed5eedULL;
 constexpr int POOLED_ANNEALED = 8;  // best distinct results of the climbs annealed again
-constexpr int POOLED_ANNEAL_STEPS = 20000;
-constexpr double POOLED_ANNEAL_HOT = 5;    // temperatures in units of the log likelihood
-constexpr double POOLED_ANNEAL_COLD = 0.2;
+// Temperatures in units of the log likelihood.
+constexpr AnnealSchedule POOLED_ANNEALING = {5, 0.2, 20000};
 
 double summed(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
               const std::uint8_t* sixes, std::vector<int>* positions, std::vector<std::vector<int>>* close = nullptr) {
@@ -64,12 +63,11 @@ double climb(const TripleModel& model, const std::vector<const std::vector<std::
 // a worse guess kept with probability exp(change / temperature); leaves the best seen.
 void anneal(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
             std::uint8_t* sixes, std::uint64_t& state) {
-    const int steps = POOLED_ANNEAL_STEPS;
     std::uint8_t best[SIXES_LETTERS];
     std::copy(sixes, sixes + SIXES_LETTERS, best);
     double current = summed(model, messages, sixes, nullptr), best_score = current;
-    for (int step = 0; step < steps; ++step) {
-        const double temperature = POOLED_ANNEAL_HOT * std::pow(POOLED_ANNEAL_COLD / POOLED_ANNEAL_HOT, static_cast<double>(step) / steps);
+    for (int step = 0; step < POOLED_ANNEALING.steps; ++step) {
+        const double temperature = anneal_temperature(POOLED_ANNEALING, step);
         std::uint8_t trial[SIXES_LETTERS];
         std::copy(sixes, sixes + SIXES_LETTERS, trial);
         const int place = static_cast<int>(next_fixed_value(state) % SIXES_LETTERS);
@@ -85,8 +83,8 @@ void anneal(const TripleModel& model, const std::vector<const std::vector<std::u
             }
         }
         const double score = summed(model, messages, trial, nullptr);
-        const double chance = static_cast<double>(next_fixed_value(state) >> 11) / 9007199254740992.0;
-        if (score >= current || chance < std::exp((score - current) / temperature)) {
+        const double chance = anneal_chance(state);  // drawn for every trial, kept or not
+        if (score >= current || anneal_keeps_worse(score - current, temperature, chance)) {
             std::copy(trial, trial + SIXES_LETTERS, sixes);
             current = score;
             if (score > best_score) best_score = score, std::copy(trial, trial + SIXES_LETTERS, best);
