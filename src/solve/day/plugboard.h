@@ -38,8 +38,8 @@ struct PlugboardClimb {
     // Each annealing trial deciphered and scored whole: the reference the incremental trials
     // are checked against (the same alphabets, slower).
     bool whole_trials = false;
-    // Where the starts of a batch run: null, on `threads` here; else as the dealer deals
-    // them, one unit each (the same alphabets).
+    // Each start is a unit of work (PLUGBOARD_UNITS), dealt by the dealer, or when it is null
+    // on `threads` here (the same alphabets).
     const UnitDealer* dealer = nullptr;
 };
 
@@ -48,10 +48,6 @@ struct PlugboardClimb {
 // `alphabet`; among equal scores the earliest start. Returns its trigram score over the
 // pieces. The same on any number of threads.
 std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet);
-
-// The runner of a climb's starts in another process (unit_runners.h); an empty function when
-// the context does not read.
-RunUnit plugboard_unit_runner(const std::string& context);
 
 extern const UnitKindEntry PLUGBOARD_UNITS;
 

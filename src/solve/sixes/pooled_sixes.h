@@ -45,8 +45,8 @@ SixLetters six_letters_of(const std::uint8_t* sixes);
 // from each of `seeds` and from `random_starts` fixed random guesses, and returns the best
 // `count` results with distinct letter sets, best first. The same on any number of threads;
 // another `attempt` draws other random guesses. Once `stop` is set the searches not yet done
-// are left out (the result may be empty). With a dealer each climb and annealing run is a
-// unit of work, dealt as it deals them (the same results).
+// are left out (the result may be empty). Each climb and annealing run is a unit of work
+// (POOLED_UNITS), dealt by `dealer`, or when it is null on `threads` here (the same results).
 std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
                                             const std::vector<SixLetters>& seeds, int random_starts, int count,
@@ -94,10 +94,6 @@ std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
 std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,
                                                  const PooledSearch& search);
-
-// The runner of the pooled search's units in another process (unit_runners.h); an empty
-// function when the context does not read.
-RunUnit pooled_sixes_unit_runner(const std::string& context);
 
 extern const UnitKindEntry POOLED_UNITS;
 
