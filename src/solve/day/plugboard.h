@@ -49,6 +49,7 @@ struct PlugboardClimb {
 // pieces. The same on any number of threads.
 std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet);
 
+// One start of a climb, for any process (unit_table.cpp).
 extern const UnitKindEntry PLUGBOARD_UNITS;
 
 }  // namespace purple
