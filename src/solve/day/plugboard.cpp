@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <cmath>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "engine/annealing.h"
 #include "engine/fixed_sequence.h"
 #include "engine/incremental_climb.h"
 #include "engine/thread_pool.h"
+#include "solve/work/stop.h"
 #include "solve/work/unit_bytes.h"
 #include "machine/step_table.h"
 #include "solve/twenties/refine.h"
@@ -39,11 +39,6 @@ Joined join_pieces(const std::vector<PlugboardPiece>& pieces) {
     return joined;
 }
 
-// A uniform number in [0, 1) from the fixed sequence.
-double unit_value(std::uint64_t& state) {
-    return static_cast<double>(next_fixed_value(state) >> 11) * 0x1.0p-53;
-}
-
 // Trigram sum (the score times 100) of the joined text under an arrangement of letter numbers.
 std::int32_t joined_sum(const Joined& joined, const std::int32_t* weights, const std::uint8_t* letter_of_place,
                         std::uint8_t* plain) {
@@ -56,9 +51,12 @@ std::int32_t joined_sum(const Joined& joined, const std::int32_t* weights, const
     return sum;
 }
 
-// Simulated annealing over an arrangement: exchanges of two places, a worse one kept with
-// probability exp(change / temperature) as the temperature falls from ANNEAL_HOT to
-// ANNEAL_COLD. A climb from a random start stops at the first local top; on short texts there
+// Temperatures in the trigram sum's units (a weight of 1.00 is 100); the steps are exchanges tried.
+constexpr AnnealSchedule PLUGBOARD_ANNEALING = {800, 30, 1000000};
+
+// Simulated annealing over an arrangement: exchanges of two places, a worse one kept by
+// annealing.h's rule as the temperature falls (multiplied by the cooling after each step).
+// A climb from a random start stops at the first local top; on short texts there
 // are many, and annealing passes them. `current` is the start's sum; `trial(i, j)` returns the
 // sum with places i and j exchanged, `settle(keep)` keeps or undoes that exchange, and
 // `record()` takes the arrangement as the best seen.
@@ -67,14 +65,15 @@ void anneal_steps(std::uint64_t seed, std::int32_t current, Trial trial, Settle 
     std::int32_t top = current;
     record();
     std::uint64_t state = seed;
-    const double cooling = std::pow(ANNEAL_COLD / ANNEAL_HOT, 1.0 / ANNEAL_STEPS);
-    double temperature = ANNEAL_HOT;
-    for (int step = 0; step < ANNEAL_STEPS; ++step, temperature *= cooling) {
+    const double cooling = anneal_cooling(PLUGBOARD_ANNEALING);
+    double temperature = PLUGBOARD_ANNEALING.hot;
+    for (int step = 0; step < PLUGBOARD_ANNEALING.steps; ++step, temperature *= cooling) {
         const int i = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
         const int j = static_cast<int>(next_fixed_value(state) % ALPHABET_LETTERS);
         if (i == j) continue;
         const std::int32_t sum = trial(i, j);
-        const bool keep = sum >= current || unit_value(state) < std::exp((sum - current) / temperature);
+        // The chance is drawn only for a worse exchange.
+        const bool keep = sum >= current || anneal_keeps_worse(sum - current, temperature, anneal_chance(state));
         settle(keep);
         if (!keep) continue;
         current = sum;
@@ -126,25 +125,26 @@ void random_alphabet(std::uint64_t seed, std::uint8_t* alphabet) {
     }
 }
 
-constexpr const char* CONTEXT_HEAD = "plugboard units 1\n";
-
 // What every start of one climb shares, read back in another process: the joined pieces,
-// the weights, the given alphabet and the seed.
+// the weights, the given alphabet, the seed and how the annealing trials are scored.
 struct PlugboardUnits {
     Joined joined;
     NgramTable trigrams;
     std::uint8_t alphabet[ALPHABET_LETTERS] = {};
     std::uint64_t seed = 0;
+    std::uint8_t whole_trials = 0;
 };
 
 std::string plugboard_context(const Joined& joined, const PlugboardClimb& climb, const std::uint8_t* alphabet) {
-    std::string bytes = CONTEXT_HEAD;
+    std::string bytes;
     put_array<std::uint8_t>(bytes, joined.cipher);
-    for (std::size_t t = 0; t < joined.cipher.size(); ++t)
-        bytes.append(reinterpret_cast<const char*>(joined.steps->place[t]), ALPHABET_LETTERS);
+    for (std::size_t t = 0; t < joined.cipher.size(); ++t) put_bytes(bytes, joined.steps->place[t]);
     put_table(bytes, *climb.trigrams);
-    bytes.append(reinterpret_cast<const char*>(alphabet), ALPHABET_LETTERS);
+    std::uint8_t given[ALPHABET_LETTERS];
+    std::memcpy(given, alphabet, ALPHABET_LETTERS);
+    put_bytes(bytes, given);
     put_bytes(bytes, climb.seed);
+    put_bytes(bytes, static_cast<std::uint8_t>(climb.whole_trials ? 1 : 0));
     return bytes;
 }
 
@@ -160,122 +160,96 @@ bool is_arrangement(const std::uint8_t* letters, bool places) {
 }
 
 bool read_plugboard_context(const std::string& context, PlugboardUnits& units) {
-    const std::size_t head = std::strlen(CONTEXT_HEAD);
-    if (context.compare(0, head, CONTEXT_HEAD) != 0) return false;
-    std::size_t at = head;
+    std::size_t at = 0;
     std::vector<std::uint8_t>& cipher = units.joined.cipher;
-    if (!take_array<std::uint8_t>(context, at, cipher, MAX_STEP_TABLE_LETTERS) ||
-        (context.size() - at) / ALPHABET_LETTERS < cipher.size())
-        return false;
-    for (std::size_t t = 0; t < cipher.size(); ++t, at += ALPHABET_LETTERS) {
-        std::memcpy(units.joined.steps->place[t], context.data() + at, ALPHABET_LETTERS);
-        if (cipher[t] < 'A' || cipher[t] > 'Z' || !is_arrangement(units.joined.steps->place[t], true)) return false;
-    }
+    if (!take_array<std::uint8_t>(context, at, cipher, MAX_STEP_TABLE_LETTERS)) return false;
+    for (std::size_t t = 0; t < cipher.size(); ++t)
+        if (!take_bytes(context, at, units.joined.steps->place[t]) || cipher[t] < 'A' || cipher[t] > 'Z' ||
+            !is_arrangement(units.joined.steps->place[t], true))
+            return false;
     units.joined.steps->n = static_cast<int>(cipher.size());
-    if (!take_table(context, at, units.trigrams) || units.trigrams.form != NgramForm::trigram ||
-        context.size() - at < ALPHABET_LETTERS)
-        return false;
-    std::memcpy(units.alphabet, context.data() + at, ALPHABET_LETTERS);
-    at += ALPHABET_LETTERS;
-    return take_bytes(context, at, units.seed) && at == context.size() && is_arrangement(units.alphabet, false);
+    return take_table(context, at, units.trigrams) && units.trigrams.form == NgramForm::trigram &&
+           take_bytes(context, at, units.alphabet) && is_arrangement(units.alphabet, false) &&
+           take_bytes(context, at, units.seed) && take_bytes(context, at, units.whole_trials) &&
+           units.whole_trials <= 1 && at == context.size();
 }
 
 // The letters a start leaves: the given alphabet climbed (start 0), or a random one annealed
 // and climbed.
-std::int32_t run_start(const Joined& joined, const NgramTable& trigrams, std::uint64_t climb_seed, int start,
-                       const std::uint8_t* given, IncrementalClimb& climb, bool whole_trials, std::uint8_t* letters) {
+std::int32_t run_start(const PlugboardUnits& units, int start, IncrementalClimb& climb, std::uint8_t* letters) {
     if (start == 0) {
-        std::memcpy(letters, given, ALPHABET_LETTERS);
+        std::memcpy(letters, units.alphabet, ALPHABET_LETTERS);
     } else {
-        const std::uint64_t seed = climb_seed * 1000003 + static_cast<std::uint64_t>(start);
+        const std::uint64_t seed = units.seed * 1000003 + static_cast<std::uint64_t>(start);
         random_alphabet(seed, letters);
-        if (whole_trials) anneal(joined, trigrams, seed, letters);
+        if (units.whole_trials) anneal(units.joined, units.trigrams, seed, letters);
         else anneal_incremental(climb, seed, letters);
     }
     return climb_whole_alphabet(climb, letters);
 }
 
-// A unit's input is its start's number; its result the letters and their score.
+// A unit's input is its start's number; its result the letters and their score, "" for an
+// input that does not read.
 std::string run_plugboard_unit(const PlugboardUnits& units, const std::string& input) {
-    const int start = std::atoi(input.c_str());
-    if (start < 0 || units.joined.cipher.empty()) return std::string();
+    std::size_t at = 0;
+    int start = 0;
+    if (!take_bytes(input, at, start) || at != input.size() || start < 0 || units.joined.cipher.empty())
+        return std::string();
     auto climb = std::make_unique<IncrementalClimb>();
     prepare_incremental_climb(*climb, units.joined.cipher.data(), static_cast<int>(units.joined.cipher.size()),
                               units.trigrams);
     set_incremental_steps(*climb, *units.joined.steps);
     std::uint8_t letters[ALPHABET_LETTERS];
-    const std::int32_t score =
-        run_start(units.joined, units.trigrams, units.seed, start, units.alphabet, *climb, false, letters);
-    std::string result(reinterpret_cast<const char*>(letters), ALPHABET_LETTERS);
+    const std::int32_t score = run_start(units, start, *climb, letters);
+    std::string result;
+    put_bytes(result, letters);
     put_bytes(result, score);
     return result;
 }
 
-}  // namespace
-
-RunUnit plugboard_unit_runner(const std::string& context) {
+// Once `stop` is set, the annealing starts not yet begun give no result (the climb from the
+// given alphabet always runs).
+RunUnit plugboard_runner(const std::string& context, const std::atomic<bool>* stop) {
     auto units = std::make_shared<PlugboardUnits>();
     if (!read_plugboard_context(context, *units)) return RunUnit();
-    return [units](const std::string& input) { return run_plugboard_unit(*units, input); };
+    return [units, stop](const std::string& input) {
+        std::size_t at = 0;
+        int start = 0;
+        if (take_bytes(input, at, start) && start > 0 && stop_requested(stop)) return std::string();
+        return run_plugboard_unit(*units, input);
+    };
 }
+
+}  // namespace
+
+const UnitKindEntry PLUGBOARD_UNITS = {UnitKind::plugboard_start, plugboard_runner};
 
 std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet) {
     const Joined joined = join_pieces(climb.pieces);
     const int starts = 1 + climb.restarts;
-    // With a dealer, each start is a unit run from the same bytes here as on another process.
-    std::string context;
-    PlugboardUnits here;
-    if (climb.dealer) {
-        context = plugboard_context(joined, climb, alphabet);
-        read_plugboard_context(context, here);
-    }
-    // Each worker's climb, when the starts run on this process's threads.
-    const int threads = climb.dealer ? 0 : std::min(thread_count(climb.threads), std::min(starts, PLUGBOARD_BATCH));
-    std::vector<std::unique_ptr<IncrementalClimb>> climbs;
-    for (int w = 0; w < threads; ++w) {
-        climbs.push_back(std::make_unique<IncrementalClimb>());
-        prepare_incremental_climb(*climbs.back(), joined.cipher.data(), static_cast<int>(joined.cipher.size()),
-                                  *climb.trigrams);
-        set_incremental_steps(*climbs.back(), *joined.steps);
-    }
+    const Workers workers{climb.dealer, std::min(thread_count(climb.threads), std::min(starts, PLUGBOARD_BATCH)),
+                          climb.stop};
+    const OpenUnits units = open_units(PLUGBOARD_UNITS, plugboard_context(joined, climb, alphabet), climb.stop);
     std::array<std::uint8_t, ALPHABET_LETTERS> best_letters;
     std::memcpy(best_letters.data(), alphabet, ALPHABET_LETTERS);
     std::int32_t best = -1;
     auto last_report = std::chrono::steady_clock::now();
     // The climb from the given alphabet alone first: when it reads well enough, no annealing.
     for (int first = 0; first < starts && best < climb.good_enough; first += first == 0 ? 1 : PLUGBOARD_BATCH) {
-        if (first > 0 && climb.stop && climb.stop->load()) break;
+        if (first > 0 && stop_requested(climb.stop)) break;
         const int count = first == 0 ? 1 : std::min(PLUGBOARD_BATCH, starts - first);
-        std::vector<std::array<std::uint8_t, ALPHABET_LETTERS>> results(static_cast<std::size_t>(count));
-        std::vector<std::int32_t> scores(static_cast<std::size_t>(count), -1);
-        if (climb.dealer) {
-            UnitBatch batch;
-            batch.kind = static_cast<int>(UnitKind::plugboard_start);
-            batch.context = context;
-            for (int k = 0; k < count; ++k) batch.inputs.push_back(std::to_string(first + k));
-            std::vector<std::string> dealt;
-            climb.dealer->deal(
-                batch, [&here](const std::string& input) { return run_plugboard_unit(here, input); }, dealt);
-            for (int k = 0; k < count; ++k) {
-                const std::string& result = dealt[static_cast<std::size_t>(k)];
-                std::size_t at = ALPHABET_LETTERS;
-                if (!take_bytes(result, at, scores[static_cast<std::size_t>(k)])) continue;
-                std::memcpy(results[static_cast<std::size_t>(k)].data(), result.data(), ALPHABET_LETTERS);
+        std::vector<std::string> inputs(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) put_bytes(inputs[static_cast<std::size_t>(k)], first + k);
+        const std::vector<std::string> results = deal_units(workers, units, std::move(inputs));
+        // The first best start of the batch (a start not run gives no result).
+        for (const std::string& result : results) {
+            std::size_t at = 0;
+            std::array<std::uint8_t, ALPHABET_LETTERS> letters;
+            std::int32_t score = -1;
+            if (take_bytes(result, at, letters) && take_bytes(result, at, score) && score > best) {
+                best = score;
+                best_letters = letters;
             }
-        } else {
-            parallel_for(count, threads, [&](int k, int worker) {
-                const int start = first + k;
-                if (start > 0 && climb.stop && climb.stop->load()) return;
-                IncrementalClimb& here_climb = *climbs[static_cast<std::size_t>(worker)];
-                scores[static_cast<std::size_t>(k)] = run_start(joined, *climb.trigrams, climb.seed, start, alphabet,
-                                                                here_climb, climb.whole_trials,
-                                                                results[static_cast<std::size_t>(k)].data());
-            });
-        }
-        const auto top = std::max_element(scores.begin(), scores.end()) - scores.begin();
-        if (scores[static_cast<std::size_t>(top)] > best) {
-            best = scores[static_cast<std::size_t>(top)];
-            best_letters = results[static_cast<std::size_t>(top)];
         }
         const auto now = std::chrono::steady_clock::now();
         if (climb.reporter && now - last_report >= std::chrono::seconds(climb.progress_seconds)) {
@@ -289,7 +263,5 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
     std::memcpy(alphabet, best_letters.data(), ALPHABET_LETTERS);
     return best;
 }
-
-const UnitKindEntry PLUGBOARD_UNITS = {UnitKind::plugboard_start, [](const std::string& context, const std::atomic<bool>*) { return plugboard_unit_runner(context); }};
 
 }  // namespace purple

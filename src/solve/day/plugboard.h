@@ -17,9 +17,6 @@
 namespace purple {
 
 constexpr int PLUGBOARD_BATCH = 8;
-constexpr int ANNEAL_STEPS = 1000000;  // exchanges tried in one annealing run
-constexpr double ANNEAL_HOT = 800;     // temperatures, in the trigram sum's units (a weight of 1.00 is 100)
-constexpr double ANNEAL_COLD = 30;
 
 // A message and the settings it is read under.
 struct PlugboardPiece {
@@ -41,8 +38,8 @@ struct PlugboardClimb {
     // Each annealing trial deciphered and scored whole: the reference the incremental trials
     // are checked against (the same alphabets, slower).
     bool whole_trials = false;
-    // Where the starts of a batch run: null, on `threads` here; else as the dealer deals
-    // them, one unit each (the same alphabets).
+    // Each start is a unit of work (PLUGBOARD_UNITS), dealt by the dealer, or when it is null
+    // on `threads` here (the same alphabets).
     const UnitDealer* dealer = nullptr;
 };
 
@@ -52,10 +49,7 @@ struct PlugboardClimb {
 // pieces. The same on any number of threads.
 std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet);
 
-// The runner of a climb's starts in another process (unit_runners.h); an empty function when
-// the context does not read.
-RunUnit plugboard_unit_runner(const std::string& context);
-
+// One start of a climb, for any process (unit_table.cpp).
 extern const UnitKindEntry PLUGBOARD_UNITS;
 
 }  // namespace purple

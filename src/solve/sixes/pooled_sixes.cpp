@@ -4,13 +4,13 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "engine/annealing.h"
 #include "engine/fixed_sequence.h"
-#include "engine/thread_pool.h"
+#include "solve/work/stop.h"
 #include "solve/work/unit_bytes.h"
 #include "solve/sixes/six_letter_climb.h"
 #include "solve/key/candidate.h"
@@ -23,9 +23,8 @@ namespace {
 
 constexpr std::uint64_t POOLED_SEED = 0x9001ed5eedULL;
 constexpr int POOLED_ANNEALED = 8;  // best distinct results of the climbs annealed again
-constexpr int POOLED_ANNEAL_STEPS = 20000;
-constexpr double POOLED_ANNEAL_HOT = 5;    // temperatures in units of the log likelihood
-constexpr double POOLED_ANNEAL_COLD = 0.2;
+// Temperatures in units of the log likelihood.
+constexpr AnnealSchedule POOLED_ANNEALING = {5, 0.2, 20000};
 
 double summed(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
               const std::uint8_t* sixes, std::vector<int>* positions, std::vector<std::vector<int>>* close = nullptr) {
@@ -64,12 +63,11 @@ double climb(const TripleModel& model, const std::vector<const std::vector<std::
 // a worse guess kept with probability exp(change / temperature); leaves the best seen.
 void anneal(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
             std::uint8_t* sixes, std::uint64_t& state) {
-    const int steps = POOLED_ANNEAL_STEPS;
     std::uint8_t best[SIXES_LETTERS];
     std::copy(sixes, sixes + SIXES_LETTERS, best);
     double current = summed(model, messages, sixes, nullptr), best_score = current;
-    for (int step = 0; step < steps; ++step) {
-        const double temperature = POOLED_ANNEAL_HOT * std::pow(POOLED_ANNEAL_COLD / POOLED_ANNEAL_HOT, static_cast<double>(step) / steps);
+    for (int step = 0; step < POOLED_ANNEALING.steps; ++step) {
+        const double temperature = anneal_temperature(POOLED_ANNEALING, step);
         std::uint8_t trial[SIXES_LETTERS];
         std::copy(sixes, sixes + SIXES_LETTERS, trial);
         const int place = static_cast<int>(next_fixed_value(state) % SIXES_LETTERS);
@@ -85,8 +83,8 @@ void anneal(const TripleModel& model, const std::vector<const std::vector<std::u
             }
         }
         const double score = summed(model, messages, trial, nullptr);
-        const double chance = static_cast<double>(next_fixed_value(state) >> 11) / 9007199254740992.0;
-        if (score >= current || chance < std::exp((score - current) / temperature)) {
+        const double chance = anneal_chance(state);  // drawn for every trial, kept or not
+        if (score >= current || anneal_keeps_worse(score - current, temperature, chance)) {
             std::copy(trial, trial + SIXES_LETTERS, sixes);
             current = score;
             if (score > best_score) best_score = score, std::copy(trial, trial + SIXES_LETTERS, best);
@@ -113,7 +111,6 @@ std::vector<PooledSixes> best_distinct(std::vector<PooledSixes> results, int cou
 
 // Units of work: a climb from a guess, or an annealing run (then a climb) from a guess with its
 // random state; the result is the guess reached and its summed likelihood.
-constexpr const char* CONTEXT_HEAD = "pooled sixes units 1\n";
 constexpr std::uint64_t MAX_POOLED_MESSAGES = 100000;
 
 struct PooledUnits {
@@ -123,7 +120,7 @@ struct PooledUnits {
 };
 
 std::string pooled_context(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages) {
-    std::string bytes = CONTEXT_HEAD;
+    std::string bytes;
     put_array<double>(bytes, model.weight);
     put_array<double>(bytes, model.extended);
     put_bytes(bytes, static_cast<std::uint64_t>(messages.size()));
@@ -132,9 +129,7 @@ std::string pooled_context(const TripleModel& model, const std::vector<const std
 }
 
 bool read_pooled_context(const std::string& context, PooledUnits& units) {
-    const std::size_t head = std::strlen(CONTEXT_HEAD);
-    if (context.compare(0, head, CONTEXT_HEAD) != 0) return false;
-    std::size_t at = head;
+    std::size_t at = 0;
     std::uint64_t count = 0;
     if (!take_array<double>(context, at, units.model.weight, TRIGRAM_ENTRIES) ||
         units.model.weight.size() != TRIGRAM_ENTRIES ||
@@ -150,88 +145,72 @@ bool read_pooled_context(const std::string& context, PooledUnits& units) {
     return at == context.size();
 }
 
-// Input: the guess (six distinct letters), and for an annealing run its random state.
+// Input: the guess (six distinct letters), whether it is annealed, and the annealing's random state.
 std::string pooled_unit_input(const std::uint8_t* sixes, bool anneals, std::uint64_t anneal_state) {
-    std::string bytes(reinterpret_cast<const char*>(sixes), SIXES_LETTERS);
+    std::string bytes;
+    put_bytes(bytes, six_letters_of(sixes));
     put_bytes(bytes, static_cast<std::uint8_t>(anneals ? 1 : 0));
     put_bytes(bytes, anneal_state);
     return bytes;
 }
 
+// Result: the guess reached and its summed likelihood; "" for an input that does not read.
 std::string run_pooled_unit(const PooledUnits& units, const std::string& input) {
-    std::uint8_t sixes[SIXES_LETTERS];
-    std::size_t at = SIXES_LETTERS;
+    SixLetters sixes;
+    std::size_t at = 0;
     std::uint8_t anneals = 0;
     std::uint64_t anneal_state = 0;
-    if (input.size() < SIXES_LETTERS || !take_bytes(input, at, anneals) || !take_bytes(input, at, anneal_state) ||
+    if (!take_bytes(input, at, sixes) || !take_bytes(input, at, anneals) || !take_bytes(input, at, anneal_state) ||
         anneals > 1 || at != input.size())
         return std::string();
-    std::memcpy(sixes, input.data(), SIXES_LETTERS);
-    for (int k = 0; k < SIXES_LETTERS; ++k)
-        if (sixes[k] < 'A' || sixes[k] > 'Z' || std::find(sixes, sixes + k, sixes[k]) != sixes + k)
-            return std::string();
-    if (anneals) anneal(units.model, units.messages, sixes, anneal_state);
-    climb(units.model, units.messages, sixes);
-    std::string result(reinterpret_cast<const char*>(sixes), SIXES_LETTERS);
-    put_bytes(result, summed(units.model, units.messages, sixes, nullptr));
+    for (auto letter = sixes.begin(); letter != sixes.end(); ++letter)
+        if (*letter < 'A' || *letter > 'Z' || std::find(sixes.begin(), letter, *letter) != letter) return std::string();
+    if (anneals) anneal(units.model, units.messages, sixes.data(), anneal_state);
+    climb(units.model, units.messages, sixes.data());
+    std::string result;
+    put_bytes(result, sixes);
+    put_bytes(result, summed(units.model, units.messages, sixes.data(), nullptr));
     return result;
 }
 
-// Runs the guesses' units (with a dealer as it deals them, else on `threads` here) and leaves
-// each result with its positions in `results`; a unit not run (stopped first) leaves its
-// result without positions.
-void run_pooled_units(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
-                      const std::vector<std::string>& inputs, int threads, const UnitDealer* dealer,
-                      const std::atomic<bool>* stop, std::vector<PooledSixes>& results) {
-    auto stopped = [stop] { return stop && stop->load(); };
-    results.assign(inputs.size(), PooledSixes{});
-    std::vector<std::string> outputs(inputs.size());
-    if (dealer && !stopped()) {
-        UnitBatch batch;
-        batch.kind = static_cast<int>(UnitKind::pooled_sixes);
-        batch.context = pooled_context(model, messages);
-        batch.inputs = inputs;
-        PooledUnits here;
-        read_pooled_context(batch.context, here);
-        dealer->deal(batch, [&here](const std::string& input) { return run_pooled_unit(here, input); }, outputs);
-    } else {
-        PooledUnits here{model, {}, messages};
-        parallel_for(static_cast<int>(inputs.size()), threads, [&](int k, int) {
-            const std::size_t at = static_cast<std::size_t>(k);
-            if (!stopped()) outputs[at] = run_pooled_unit(here, inputs[at]);
-        });
-    }
-    for (std::size_t k = 0; k < inputs.size(); ++k) {
-        PooledSixes& result = results[k];
-        std::size_t at = SIXES_LETTERS;
-        if (outputs[k].size() < SIXES_LETTERS || !take_bytes(outputs[k], at, result.likelihood)) continue;
-        std::memcpy(result.sixes, outputs[k].data(), SIXES_LETTERS);
-        summed(model, messages, result.sixes, &result.positions, &result.close_positions);
-    }
+// Once `stop` is set, the units not yet started give no result.
+RunUnit pooled_runner(const std::string& context, const std::atomic<bool>* stop) {
+    auto units = std::make_shared<PooledUnits>();
+    if (!read_pooled_context(context, *units)) return RunUnit();
+    return [units, stop](const std::string& input) {
+        return stop_requested(stop) ? std::string() : run_pooled_unit(*units, input);
+    };
 }
 
 }  // namespace
 
-RunUnit pooled_sixes_unit_runner(const std::string& context) {
-    auto units = std::make_shared<PooledUnits>();
-    if (!read_pooled_context(context, *units)) return RunUnit();
-    return [units](const std::string& input) { return run_pooled_unit(*units, input); };
+const UnitKindEntry POOLED_UNITS = {UnitKind::pooled_sixes, pooled_runner};
+
+namespace {
+
+// Deals the guesses' units and leaves each result with its positions in `results`; a unit not
+// run (stopped first) leaves its result without positions.
+void run_pooled_units(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
+                      const Workers& workers, const OpenUnits& units, std::vector<std::string> inputs,
+                      std::vector<PooledSixes>& results) {
+    results.assign(inputs.size(), PooledSixes{});
+    if (stop_requested(workers.stop)) return;
+    const std::vector<std::string> outputs = deal_units(workers, units, std::move(inputs));
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        PooledSixes& result = results[k];
+        std::size_t at = 0;
+        SixLetters sixes;
+        if (!take_bytes(outputs[k], at, sixes) || !take_bytes(outputs[k], at, result.likelihood)) continue;
+        std::copy(sixes.begin(), sixes.end(), result.sixes);
+        summed(model, messages, result.sixes, &result.positions, &result.close_positions);
+    }
 }
 
-bool pooled_sixes_clear(const std::vector<PooledSixes>& found) {
-    return found.size() >= 2 && found[0].likelihood - found[1].likelihood >= POOLED_CLEAR_MARGIN;
-}
-
-double pooled_sixes_likelihood(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
-                               const std::uint8_t sixes[SIXES_LETTERS], std::vector<int>* positions) {
-    return summed(model, messages, sixes, positions);
-}
-
-std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
-                                            const std::vector<const std::vector<std::uint8_t>*>& messages,
-                                            const std::vector<SixLetters>& seeds, int random_starts, int count,
-                                            int threads, const std::atomic<bool>* stop, int attempt,
-                                            const UnitDealer* dealer) {
+// climb_pooled_sixes with its units opened.
+std::vector<PooledSixes> climb_opened(const TripleModel& model,
+                                      const std::vector<const std::vector<std::uint8_t>*>& messages,
+                                      const std::vector<SixLetters>& seeds, int random_starts, int count,
+                                      const Workers& workers, const OpenUnits& units, int attempt) {
     std::vector<PooledSixes> climbed(seeds.size() + static_cast<std::size_t>(std::max(random_starts, 0)));
     for (std::size_t k = 0; k < seeds.size(); ++k) std::copy(seeds[k].begin(), seeds[k].end(), climbed[k].sixes);
     const std::uint64_t seed = POOLED_SEED + 1000003ULL * static_cast<std::uint64_t>(attempt);
@@ -248,7 +227,7 @@ std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
     // A result left empty (stopped first) has no positions and drops out.
     std::vector<std::string> inputs;
     for (const PooledSixes& start : climbed) inputs.push_back(pooled_unit_input(start.sixes, false, 0));
-    run_pooled_units(model, messages, inputs, threads, dealer, stop, climbed);
+    run_pooled_units(model, messages, workers, units, std::move(inputs), climbed);
     // The best distinct results, each annealed and climbed again: the key's hill is narrow,
     // and a climb from a random guess seldom starts on it.
     const std::vector<PooledSixes> best = best_distinct(climbed, POOLED_ANNEALED);
@@ -256,9 +235,30 @@ std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
     for (std::size_t k = 0; k < best.size(); ++k)
         inputs.push_back(pooled_unit_input(best[k].sixes, true, seed + 1 + static_cast<std::uint64_t>(k)));
     std::vector<PooledSixes> annealed;
-    run_pooled_units(model, messages, inputs, threads, dealer, stop, annealed);
+    run_pooled_units(model, messages, workers, units, std::move(inputs), annealed);
     climbed.insert(climbed.end(), annealed.begin(), annealed.end());
     return best_distinct(climbed, count);
+}
+
+}  // namespace
+
+bool pooled_sixes_clear(const std::vector<PooledSixes>& found) {
+    return found.size() >= 2 && found[0].likelihood - found[1].likelihood >= POOLED_CLEAR_MARGIN;
+}
+
+double pooled_sixes_likelihood(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages,
+                               const std::uint8_t sixes[SIXES_LETTERS], std::vector<int>* positions) {
+    return summed(model, messages, sixes, positions);
+}
+
+std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
+                                            const std::vector<const std::vector<std::uint8_t>*>& messages,
+                                            const std::vector<SixLetters>& seeds, int random_starts, int count,
+                                            int threads, const std::atomic<bool>* stop, int attempt,
+                                            const UnitDealer* dealer) {
+    const Workers workers{dealer, threads, stop};
+    const OpenUnits units = open_units(POOLED_UNITS, pooled_context(model, messages), stop);
+    return climb_opened(model, messages, seeds, random_starts, count, workers, units, attempt);
 }
 
 SixLetters six_letters_of(const std::uint8_t* sixes) {
@@ -270,9 +270,9 @@ SixLetters six_letters_of(const std::uint8_t* sixes) {
 std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
                                              const std::vector<const std::vector<std::uint8_t>*>& messages,
                                              const std::vector<SixLetters>& seeds, const PooledSearch& search) {
-    const int threads = search.threads;
-    const std::atomic<bool>* stop = search.stop;
-    const UnitDealer* dealer = search.dealer;
+    const Workers workers{search.dealer, search.threads, search.stop};
+    // Every search deals its units with the same context, opened once.
+    const OpenUnits units = open_units(POOLED_UNITS, pooled_context(triples, messages), search.stop);
     // Right letters stand well clear of the next; while the best does not, the search goes
     // on from other random guesses (and the best so far), as the key's hill is easily missed.
     const int kept = std::max(search.count, 2);  // two at least, to tell whether the best stand clear
@@ -281,15 +281,15 @@ std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
     const int also = std::max(search.also, 0);
     const int listed = kept + also;
     std::vector<PooledSixes> found =
-        climb_pooled_sixes(triples, messages, seeds, POOLED_RANDOM_STARTS, listed, threads, stop, 0, dealer);
+        climb_opened(triples, messages, seeds, POOLED_RANDOM_STARTS, listed, workers, units, 0);
     auto last_report = std::chrono::steady_clock::now();
-    for (int attempt = 1; attempt < search.searches && !pooled_sixes_clear(found) && !(stop && stop->load());
+    for (int attempt = 1; attempt < search.searches && !pooled_sixes_clear(found) && !stop_requested(search.stop);
          ++attempt) {
         std::vector<SixLetters> best;
         for (std::size_t k = 0; k < std::min(found.size(), static_cast<std::size_t>(kept)); ++k)
             best.push_back(six_letters_of(found[k].sixes));
         const std::vector<PooledSixes> more =
-            climb_pooled_sixes(triples, messages, best, POOLED_RANDOM_STARTS, listed, threads, stop, attempt, dealer);
+            climb_opened(triples, messages, best, POOLED_RANDOM_STARTS, listed, workers, units, attempt);
         found.insert(found.end(), more.begin(), more.end());
         found = best_distinct(found, listed);
         const auto now = std::chrono::steady_clock::now();
@@ -318,7 +318,7 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
     auto ciphertext = std::make_unique<Ciphertext>();
     std::vector<SixLetters> seeds;
     for (const std::vector<std::uint8_t>* message : messages) {
-        if (seeds.size() >= POOLED_MAX_SEEDS || (stop && stop->load())) break;
+        if (seeds.size() >= POOLED_MAX_SEEDS || stop_requested(stop)) break;
         load_ciphertext(*message, *ciphertext);
         const std::vector<SixesCandidate> likely =
             likely_sixes_candidates(*pairs, *ciphertext, {}, TRIPLE_CLIMB_STARTS, threads);
@@ -328,7 +328,5 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
     }
     return search_pooled_sixes(triples, messages, seeds, search);
 }
-
-const UnitKindEntry POOLED_UNITS = {UnitKind::pooled_sixes, [](const std::string& context, const std::atomic<bool>*) { return pooled_sixes_unit_runner(context); }};
 
 }  // namespace purple

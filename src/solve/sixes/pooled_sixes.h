@@ -45,8 +45,8 @@ SixLetters six_letters_of(const std::uint8_t* sixes);
 // from each of `seeds` and from `random_starts` fixed random guesses, and returns the best
 // `count` results with distinct letter sets, best first. The same on any number of threads;
 // another `attempt` draws other random guesses. Once `stop` is set the searches not yet done
-// are left out (the result may be empty). With a dealer each climb and annealing run is a
-// unit of work, dealt as it deals them (the same results).
+// are left out (the result may be empty). Each climb and annealing run is a unit of work
+// (POOLED_UNITS), dealt by `dealer`, or when it is null on `threads` here (the same results).
 std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
                                             const std::vector<SixLetters>& seeds, int random_starts, int count,
@@ -57,14 +57,10 @@ constexpr int POOLED_SEEDS_PER_MESSAGE = 10;  // each message's own best guesses
 constexpr std::size_t POOLED_MAX_SEEDS = 60;   // ... from the first messages, at most
 constexpr int POOLED_RANDOM_STARTS = 64;
 constexpr int POOLED_MAX_LETTERS = 3000;       // the letters pooled, at most (whole messages first)
-// Best letters this far (in log likelihood) above the next are clear: on test days right
-// letters stood 6 to 87 above the next, wrong ones at most 4.2.
+// Best letters this far (in log likelihood) above the next are clear. How this and the
+// number of searches were chosen: docs/tuning.md, "Pooled sixes search".
 constexpr double POOLED_CLEAR_MARGIN = 8;
-// Searches, at most, while the best letters are not clear. On test days of six 100-letter
-// messages a climb from a random guess ends at the key's letters about once in 1,000 to 3,000,
-// and a search (POOLED_RANDOM_STARTS climbs and eight annealing runs) costs about 4 s on two
-// cores.
-constexpr int POOLED_ATTEMPTS = 32;
+constexpr int POOLED_ATTEMPTS = 32;  // searches, at most, while the best letters are not clear
 
 // True when the first of `found` stands POOLED_CLEAR_MARGIN above the second.
 bool pooled_sixes_clear(const std::vector<PooledSixes>& found);
@@ -95,10 +91,7 @@ std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,
                                                  const PooledSearch& search);
 
-// The runner of the pooled search's units in another process (unit_runners.h); an empty
-// function when the context does not read.
-RunUnit pooled_sixes_unit_runner(const std::string& context);
-
+// A climb or annealing run from one guess, for any process (unit_table.cpp).
 extern const UnitKindEntry POOLED_UNITS;
 
 }  // namespace purple

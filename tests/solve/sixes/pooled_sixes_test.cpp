@@ -123,3 +123,30 @@ TEST(PooledSixesTest, StoppedSearchGivesNoCandidates) {
     search.stop = &stop;
     EXPECT_TRUE(pooled_sixes_candidates(english_tables().source, {&m1, &m1}, search).empty());
 }
+
+// Stopped while a batch is dealt, the units not yet begun give nothing: the search keeps the
+// one climb that ran, weighed, and deals no annealing runs.
+TEST(PooledSixesTest, UnitsBegunAfterTheStopGiveNoResult) {
+    const std::vector<std::uint8_t> m1 = day_message(1);
+    const std::vector<const std::vector<std::uint8_t>*> day = {&m1};
+    TripleModel triples;
+    ASSERT_TRUE(build_triple_model(english_tables().source, triples));
+    std::atomic<bool> stop{false};
+    int dealt = 0;
+    UnitDealer one_then_stop;
+    one_then_stop.deal = [&](const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results) {
+        ++dealt;
+        results.clear();
+        for (const std::string& input : batch.inputs) {
+            results.push_back(run(input));
+            stop = true;
+        }
+    };
+    const std::vector<SixLetters> seeds = {{'P', 'S', 'K', 'A', 'B', 'C'}};
+    const std::vector<PooledSixes> found = climb_pooled_sixes(triples, day, seeds, 4, 3, 1, &stop, 0, &one_then_stop);
+    EXPECT_EQ(dealt, 1);
+    ASSERT_EQ(found.size(), 1u);
+    std::vector<int> positions;
+    EXPECT_DOUBLE_EQ(found[0].likelihood, pooled_sixes_likelihood(triples, day, found[0].sixes, &positions));
+    EXPECT_EQ(found[0].positions, positions);
+}
