@@ -6,11 +6,11 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <sstream>
+#include <utility>
 
 #include "attacks/intake.h"
 #include "engine/incremental_climb.h"
-#include "engine/thread_pool.h"
+#include "solve/work/stop.h"
 #include "solve/work/unit_bytes.h"
 #include "machine/step_table.h"
 #include "machine/wiring.h"
@@ -64,9 +64,14 @@ struct Context {
     int n = 0;             // letters searched
     int window_first = 0;  // letters judged by the placement measure: window_first ..
     int window_end = 0;    // .. window_end - 1, the crib's and its neighbours
-    // Runs a batch of units of any stage (their inputs and progress; the kind and context are
-    // set here), when they are dealt; else they run on the search's threads.
-    std::function<void(UnitBatch& batch, std::vector<std::string>& results)> dealt = nullptr;
+};
+
+// Where the search's units run: the workers, and the search's context opened once for every
+// batch of every stage; the letters as the trigram score takes them.
+struct CribDeal {
+    Workers workers;
+    OpenUnits units;
+    std::unique_ptr<Ciphertext> ciphertext;
 };
 
 // The measure's letters: CRIB_WINDOW_LETTERS around the crib, or all when fewer.
@@ -120,7 +125,7 @@ void compute_window_steps(const Context& context, const MachineSettings& setting
 }
 
 bool stopped(const CribSearch& search) {
-    return search.stop && search.stop->load();
+    return stop_requested(search.stop);
 }
 
 // The measure of stage 1 and 2: letters the placement deciphers outside the crib.
@@ -222,12 +227,6 @@ std::vector<Entry> menu_unit(const Context& context, const Motion& motion, int s
     return kept;
 }
 
-std::vector<std::unique_ptr<WindowSteps>> step_tables(int threads) {
-    std::vector<std::unique_ptr<WindowSteps>> tables;
-    for (int k = 0; k < threads; ++k) tables.push_back(std::make_unique<WindowSteps>());
-    return tables;
-}
-
 // A placement of stage 2 grown from the beam's entry `parent` by one place, and its score.
 struct Child {
     double score = 0;
@@ -239,7 +238,7 @@ constexpr int EXTEND_CHUNK = 1024;  // beam entries grown by one unit of stage 2
 
 // Units as bytes. An input is 'm' and the unit's number (stage 1); 'x', the step (group,
 // letter, width), the first entry's place in the beam and the entries (stage 2); or 'c' and a
-// key as text (stage 3). A result is what the unit found: stage 1's placements, stage 2's
+// key (stage 3). A result is what the unit found: stage 1's placements, stage 2's
 // grown placements, stage 3's key.
 constexpr char MENU_UNIT = 'm';
 constexpr char EXTEND_UNIT = 'x';
@@ -261,11 +260,7 @@ bool sound_entry(const Entry& entry) {
     bool sound = settings.sixes_start >= 0 && settings.sixes_start < SWITCH_POSITIONS;
     for (const int start : settings.twenties_start) sound = sound && start >= 0 && start < SWITCH_POSITIONS;
     bool motion = false;
-    for (int m = 0; m < MOTION_COUNT; ++m) {
-        const Motion stage = stage_motion(m);
-        motion = motion || (stage.fast == settings.motion.fast && stage.medium == settings.motion.medium &&
-                            stage.slow == settings.motion.slow);
-    }
+    for (int m = 0; m < MOTION_COUNT; ++m) motion = motion || stage_motion(m) == settings.motion;
     return sound && motion && sound_placement(entry.placement);
 }
 
@@ -357,7 +352,7 @@ MenuPlan menu_plan(const CribSearch& search) {
     for (int m = 0; m < MOTION_COUNT; ++m) {
         const Motion motion = stage_motion(m);
         const Motion& given = search.known ? search.known->settings.motion : motion;
-        if (!motion_known || (motion.fast == given.fast && motion.medium == given.medium && motion.slow == given.slow))
+        if (!motion_known || motion == given)
             plan.motions.push_back(m);
     }
     if (positions_known) {
@@ -376,47 +371,39 @@ std::vector<Entry> menu_unit_of(const Context& context, const MenuPlan& plan, in
                      plan.sixes.first + unit % plan.starts(), plan.ranges, steps, left, placements);
 }
 
-std::vector<Entry> run_menu(const Context& context, const MenuPlan& plan, CribOutcome& outcome) {
+constexpr int MENU_BATCH = 50;  // units of stage 1 dealt at once: two motions' sixes starts
+
+// Stage 1: every unit's placements join the best so far in unit order, a batch at a time (so
+// that at most a batch's lists are held at once).
+std::vector<Entry> run_menu(const Context& context, const CribDeal& deal, const MenuPlan& plan, CribOutcome& outcome) {
     const CribSearch& search = context.search;
     const int units = plan.units();
-    std::vector<std::vector<Entry>> found(static_cast<std::size_t>(units));
-    std::vector<long> left(static_cast<std::size_t>(units)), placements(static_cast<std::size_t>(units));
     std::atomic<int> done{0};
-    InOrder in_order = units_progress(search.reporter, "[crib] menu", done, units, search.progress_seconds);
-    // Each unit's placements join the best so far as soon as it and every earlier unit are
-    // done (so that at most a few units' lists are held at once), in unit order.
+    const InOrder progress = units_progress(search.reporter, "[crib] menu", done, units, search.progress_seconds);
     std::vector<Entry> beam;
-    in_order.deliver = [&](int unit) {
-        const auto u = static_cast<std::size_t>(unit);
-        outcome.settings_left += left[u];
-        outcome.placements += placements[u];
-        beam.insert(beam.end(), found[u].begin(), found[u].end());
-        std::vector<Entry>().swap(found[u]);
-        if (beam.size() >= 2 * menu_kept(search)) keep_best(beam, menu_kept(search));
-    };
-    if (context.dealt) {
-        UnitBatch batch;
-        for (int unit = 0; unit < units; ++unit) batch.inputs.push_back(menu_unit_input(unit));
-        take_progress(batch, in_order, done);
-        std::vector<std::string> results;
-        context.dealt(batch, results);
-        for (int unit = 0; unit < units; ++unit) {
-            const auto u = static_cast<std::size_t>(unit);
-            read_menu_result(results[u], left[u], placements[u], found[u]);
-            in_order.deliver(unit);
+    for (int first = 0; first < units && !stopped(search); first += MENU_BATCH) {
+        const int count = std::min(MENU_BATCH, units - first);
+        std::vector<std::string> inputs;
+        for (int unit = first; unit < first + count; ++unit) inputs.push_back(menu_unit_input(unit));
+        UnitTicks ticks;
+        ticks.seconds = progress.tick_seconds;
+        if (progress.tick)
+            ticks.tick = [&, first](int finished) {
+                done = first + finished;
+                progress.tick();
+            };
+        std::vector<std::string> results = deal_units(deal.workers, deal.units, std::move(inputs), ticks);
+        results.resize(static_cast<std::size_t>(count));
+        for (std::string& result : results) {
+            long left = 0, placements = 0;
+            std::vector<Entry> found;
+            read_menu_result(result, left, placements, found);
+            std::string().swap(result);
+            outcome.settings_left += left;
+            outcome.placements += placements;
+            beam.insert(beam.end(), found.begin(), found.end());
+            if (beam.size() >= 2 * menu_kept(search)) keep_best(beam, menu_kept(search));
         }
-    } else {
-        const int threads = std::min(thread_count(search.threads), units);
-        std::vector<std::unique_ptr<WindowSteps>> tables = step_tables(threads);
-        parallel_for_in_order(
-            units, threads,
-            [&](int unit, int worker) {
-                const auto u = static_cast<std::size_t>(unit);
-                found[u] = menu_unit_of(context, plan, unit, *tables[static_cast<std::size_t>(worker)], left[u],
-                                        placements[u]);
-                ++done;
-            },
-            in_order);
     }
     long per_unit = 1;
     for (const PositionRange& range : plan.ranges) per_unit *= range.last - range.first + 1;
@@ -455,51 +442,35 @@ std::vector<Child> extend_chunk(const Context& context, const Entry* parents, st
 }
 
 // One step of stage 2 over the whole beam, in chunks of EXTEND_CHUNK entries; the best `width`.
-std::vector<Entry> extend(const Context& context, const std::vector<Entry>& beam, int g, int letter, int width) {
+std::vector<Entry> extend(const CribDeal& deal, const std::vector<Entry>& beam, int g, int letter, int width) {
     const int count = static_cast<int>(beam.size());
-    const int chunks = (count + EXTEND_CHUNK - 1) / EXTEND_CHUNK;
-    std::vector<std::vector<Child>> grown(static_cast<std::size_t>(chunks));
-    if (context.dealt) {
-        UnitBatch batch;
-        std::vector<std::string> results;
-        for (int c = 0; c < chunks; ++c)
-            batch.inputs.push_back(extend_unit_input(beam, c * EXTEND_CHUNK,
-                                                     std::min(EXTEND_CHUNK, count - c * EXTEND_CHUNK), g, letter, width));
-        context.dealt(batch, results);
-        if (g < 0) {
-            // One letter placed: the best chosen as parent and place, then made whole.
-            std::vector<LetterChild> all, some;
-            for (const std::string& result : results) {
-                read_extend_result(result, beam, some);
-                all.insert(all.end(), some.begin(), some.end());
-            }
-            keep_best(all, static_cast<std::size_t>(width));
-            std::vector<Entry> next;
-            next.reserve(all.size());
-            for (const LetterChild& child : all) {
-                next.push_back(beam[child.parent]);
-                next.back().placement.place[letter] = static_cast<std::int8_t>(child.place);
-                next.back().score = child.score;
-            }
-            return next;
-        }
-        for (int c = 0; c < chunks; ++c)
-            read_extend_result(results[static_cast<std::size_t>(c)], beam, grown[static_cast<std::size_t>(c)]);
-    } else {
-        const int threads = std::max(1, std::min(thread_count(context.search.threads), chunks));
-        std::vector<std::unique_ptr<WindowSteps>> tables = step_tables(threads);
-        parallel_for(chunks, threads, [&](int c, int worker) {
-            const int first = c * EXTEND_CHUNK;
-            grown[static_cast<std::size_t>(c)] =
-                extend_chunk(context, beam.data() + first, static_cast<std::uint32_t>(first),
-                             std::min(EXTEND_CHUNK, count - first), g, letter, width,
-                             *tables[static_cast<std::size_t>(worker)]);
-        });
-    }
-    std::vector<Child> all;
-    for (const std::vector<Child>& children : grown) all.insert(all.end(), children.begin(), children.end());
-    keep_best(all, static_cast<std::size_t>(width));
+    std::vector<std::string> inputs;
+    for (int first = 0; first < count; first += EXTEND_CHUNK)
+        inputs.push_back(extend_unit_input(beam, first, std::min(EXTEND_CHUNK, count - first), g, letter, width));
+    const std::vector<std::string> results = deal_units(deal.workers, deal.units, std::move(inputs));
     std::vector<Entry> next;
+    if (g < 0) {
+        // One letter placed: the best chosen as parent and place, then made whole.
+        std::vector<LetterChild> all, some;
+        for (const std::string& result : results) {
+            read_extend_result(result, beam, some);
+            all.insert(all.end(), some.begin(), some.end());
+        }
+        keep_best(all, static_cast<std::size_t>(width));
+        next.reserve(all.size());
+        for (const LetterChild& child : all) {
+            next.push_back(beam[child.parent]);
+            next.back().placement.place[letter] = static_cast<std::int8_t>(child.place);
+            next.back().score = child.score;
+        }
+        return next;
+    }
+    std::vector<Child> all, some;
+    for (const std::string& result : results) {
+        read_extend_result(result, beam, some);
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    keep_best(all, static_cast<std::size_t>(width));
     next.reserve(all.size());
     for (const Child& child : all) next.push_back({beam[child.parent].settings, child.placement, child.score});
     return next;
@@ -517,12 +488,6 @@ bool holds_crib(const Context& context, const FullKey& key) {
     const std::string plain = decipher_letters(key, *context.search.cipher);
     return holds_cribs({context.search.crib}, reinterpret_cast<const std::uint8_t*>(plain.data()),
                        static_cast<int>(plain.size()));
-}
-
-std::int32_t trigram_score(const Context& context, const FullKey& key) {
-    const std::string plain = decipher_letters(key, *context.search.cipher);
-    const std::vector<std::int32_t> codes(plain.begin(), plain.end());
-    return score_trigrams(codes.data(), static_cast<std::int32_t>(codes.size()), *context.search.trigrams);
 }
 
 // The searched letters as the climbs take them.
@@ -545,71 +510,57 @@ FullKey climbed_key(const Context& context, const FullKey& start, const Cipherte
 
 std::string climb_unit_input(const FullKey& key) {
     std::string bytes(1, CLIMB_UNIT);
-    bytes += full_key_text(key);
+    put_bytes(bytes, key);
     return bytes;
 }
 
+// Keys `first` .. `last` - 1 of `keys` climbed as units into `climbed` (a key whose unit gives
+// nothing stays as it was).
+void climb_range(const CribDeal& deal, const std::vector<FullKey>& keys, int first, int last,
+                 std::vector<FullKey>& climbed) {
+    std::vector<std::string> inputs;
+    for (int k = first; k < last; ++k) inputs.push_back(climb_unit_input(keys[static_cast<std::size_t>(k)]));
+    const std::vector<std::string> results = deal_units(deal.workers, deal.units, std::move(inputs));
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        std::size_t at = 0;
+        FullKey key;
+        if (take_bytes(results[k], at, key) && at == results[k].size()) climbed[static_cast<std::size_t>(first) + k] = key;
+    }
+}
+
 // Stage 3: the complete placements as keys, the best climbed and refined.
-std::vector<FullKey> climb_keys(const Context& context, const std::vector<Entry>& beam) {
+std::vector<FullKey> climb_keys(const Context& context, const CribDeal& deal, const std::vector<Entry>& beam) {
     std::vector<FullKey> keys;
     for (const Entry& entry : beam) {
         keys.push_back(key_of(entry));
-        keys.back().score = trigram_score(context, keys.back());
+        keys.back().score = score_key(keys.back(), *deal.ciphertext, *context.search.trigrams);
     }
     std::stable_sort(keys.begin(), keys.end(), [](const FullKey& a, const FullKey& b) { return a.score > b.score; });
     if (keys.size() > static_cast<std::size_t>(context.search.climbs))
         keys.resize(static_cast<std::size_t>(context.search.climbs));
     const int count = static_cast<int>(keys.size());
     std::vector<FullKey> climbed = keys;
-    const int threads = std::max(1, std::min(thread_count(context.search.threads), count));
-    std::function<void(int first, int last)> climb_range;
-    std::unique_ptr<Ciphertext> ciphertext;
-    std::vector<std::unique_ptr<IncrementalClimb>> climbs;
-    if (context.dealt) {
-        climb_range = [&](int first, int last) {
-            UnitBatch batch;
-            std::vector<std::string> results;
-            for (int k = first; k < last; ++k) batch.inputs.push_back(climb_unit_input(keys[static_cast<std::size_t>(k)]));
-            context.dealt(batch, results);
-            for (int k = first; k < last; ++k) {
-                std::istringstream words(results[static_cast<std::size_t>(k - first)]);
-                FullKey key;
-                if (read_full_key(words, key)) climbed[static_cast<std::size_t>(k)] = key;
-            }
-        };
-    } else {
-        ciphertext = ciphertext_of(*context.search.cipher);
-        for (int w = 0; w < threads; ++w) {
-            climbs.push_back(std::make_unique<IncrementalClimb>());
-            prepare_incremental_climb(*climbs.back(), ciphertext->letters, ciphertext->n, *context.search.trigrams);
-        }
-        climb_range = [&](int first, int last) {
-            parallel_for(last - first, std::min(threads, last - first), [&](int k, int worker) {
-                const auto key = static_cast<std::size_t>(first + k);
-                climbed[key] = climbed_key(context, keys[key], *ciphertext, *climbs[static_cast<std::size_t>(worker)]);
-            });
-        };
-    }
     // The best key alone first: when it is good enough, the others are not climbed.
-    if (count > 0) climb_range(0, 1);
+    if (count > 0) climb_range(deal, keys, 0, 1, climbed);
     if (count > 0 && climbed.front().score >= context.search.good_enough) {
         climbed.resize(1);
         return climbed;
     }
-    if (count > 1) climb_range(1, count);
+    if (count > 1) climb_range(deal, keys, 1, count, climbed);
     keys = climbed;
     std::stable_sort(keys.begin(), keys.end(), [](const FullKey& a, const FullKey& b) { return a.score > b.score; });
     return keys;
 }
 
 // Stages 2 and 3 keeping `width` placements, from the best of the menu's.
-std::vector<FullKey> complete_keys(const Context& context, const std::vector<Entry>& menu_best, int width) {
+std::vector<FullKey> complete_keys(const Context& context, const CribDeal& deal, const std::vector<Entry>& menu_best,
+                                   int width) {
     const CribSearch& search = context.search;
     const CribMenu& menu = context.menu;
     std::vector<Entry> beam(menu_best.begin(),
                             menu_best.begin() + std::min<long>(width, static_cast<long>(menu_best.size())));
     for (int g = menu.enumerated; g < static_cast<int>(menu.groups.size()) && !beam.empty() && !stopped(search); ++g)
-        beam = extend(context, beam, g, -1, width);
+        beam = extend(deal, beam, g, -1, width);
     // The letters the crib lacks, the most frequent in the ciphertext first.
     bool in_menu[ALPHABET_LETTERS] = {};
     for (int i = 0; i < menu.length; ++i) in_menu[menu.plain[i]] = in_menu[menu.cipher[i]] = true;
@@ -621,19 +572,18 @@ std::vector<FullKey> complete_keys(const Context& context, const std::vector<Ent
     std::stable_sort(rest.begin(), rest.end(), [&](int a, int b) { return counts[a] > counts[b]; });
     for (const int letter : rest) {
         if (beam.empty() || stopped(search)) break;
-        beam = extend(context, beam, -1, letter, width);
+        beam = extend(deal, beam, -1, letter, width);
     }
     if (beam.empty() || stopped(search)) return {};
-    return climb_keys(context, beam);
+    return climb_keys(context, deal, beam);
 }
 
-constexpr const char* CRIB_CONTEXT_HEAD = "crib units 1\n";
 constexpr int MOST_BEAM = 1 << 22;
 
 // What every unit of one search needs: the letters, the crib, stage 1's settings, the measure
 // and the beams.
 std::string crib_context(const CribSearch& search, const MenuPlan& plan, const LetterModel& model) {
-    std::string bytes = CRIB_CONTEXT_HEAD;
+    std::string bytes;
     put_array<std::uint8_t>(bytes, *search.cipher);
     put_bytes(bytes, search.crib.position);
     put_array<char>(bytes, search.crib.text);
@@ -663,9 +613,7 @@ bool sound_range(const PositionRange& range) {
 }
 
 bool read_crib_context(const std::string& context, CribUnits& units) {
-    const std::size_t head = std::strlen(CRIB_CONTEXT_HEAD);
-    if (context.compare(0, head, CRIB_CONTEXT_HEAD) != 0) return false;
-    std::size_t at = head;
+    std::size_t at = 0;
     CribSearch& search = units.search;
     if (!take_letters(context, at, units.cipher, MAX_CIPHER_LETTERS) || !take_bytes(context, at, search.crib.position) ||
         !take_letters(context, at, search.crib.text, MAX_CIPHER_LETTERS) ||
@@ -703,12 +651,13 @@ std::string run_crib_unit(const CribUnits& units, const std::string& input, cons
         return menu_result(left, placements, kept);
     }
     if (!input.empty() && input[0] == CLIMB_UNIT) {
-        std::istringstream words(input.substr(1));
         FullKey key;
-        if (!read_full_key(words, key)) return "";
+        if (!take_bytes(input, at, key) || at != input.size()) return "";
         auto climb = std::make_unique<IncrementalClimb>();
         prepare_incremental_climb(*climb, units.ciphertext->letters, units.ciphertext->n, units.trigrams);
-        return full_key_text(climbed_key(context, key, *units.ciphertext, *climb));
+        std::string result;
+        put_bytes(result, climbed_key(context, key, *units.ciphertext, *climb));
+        return result;
     }
     int g = 0, letter = 0, width = 0, first = 0;
     std::vector<Entry> parents;
@@ -726,7 +675,15 @@ std::string run_crib_unit(const CribUnits& units, const std::string& input, cons
                          g, letter);
 }
 
+RunUnit crib_runner(const std::string& context, const std::atomic<bool>* stop) {
+    auto units = std::make_shared<CribUnits>();
+    if (!read_crib_context(context, *units)) return RunUnit();
+    return [units, stop](const std::string& input) { return run_crib_unit(*units, input, stop); };
+}
+
 }  // namespace
+
+const UnitKindEntry CRIB_UNITS = {UnitKind::crib_search, crib_runner};
 
 bool crib_search_applies(const Crib& crib, int letters) {
     return crib.position != UNKNOWN_CRIB_PLACE && !crib.text.empty() &&
@@ -743,43 +700,25 @@ CribOutcome search_crib(const CribSearch& search) {
     Context context{search, menu, model, n};
     set_window(context);
     const MenuPlan plan = menu_plan(search);
-    // Dealt, units run here from the same bytes as on another process.
-    std::string units_context;
-    std::unique_ptr<CribUnits> here;
-    if (search.dealer) {
-        units_context = crib_context(search, plan, model);
-        here = std::make_unique<CribUnits>();
-        read_crib_context(units_context, *here);
-        context.dealt = [&](UnitBatch& batch, std::vector<std::string>& results) {
-            batch.kind = static_cast<int>(UnitKind::crib_search);
-            batch.context = units_context;
-            search.dealer->deal(
-                batch, [&](const std::string& input) { return run_crib_unit(*here, input, search.stop); }, results);
-        };
-    }
-    const std::vector<Entry> menu_best = run_menu(context, plan, outcome);
+    CribDeal deal;
+    deal.workers = {search.dealer, search.threads, search.stop};
+    deal.units = open_units(CRIB_UNITS, crib_context(search, plan, model), search.stop);
+    deal.ciphertext = ciphertext_of(*search.cipher);
+    const std::vector<Entry> menu_best = run_menu(context, deal, plan, outcome);
     if (search.reporter)
         say(*search.reporter, "crib menu: %ld of %ld settings let through, %ld placements of %d letters\n",
             outcome.settings_left, outcome.settings, outcome.placements, outcome.menu_letters);
-    outcome.keys = complete_keys(context, menu_best, search.beam);
+    outcome.keys = complete_keys(context, deal, menu_best, search.beam);
     if (search.wide_beam > search.beam && !stopped(search) &&
         (outcome.keys.empty() || outcome.keys.front().score < search.good_enough)) {
         if (search.reporter)
             say(*search.reporter, "crib search: no key reaches %ld; again keeping %d placements\n",
                 static_cast<long>(search.good_enough), search.wide_beam);
-        std::vector<FullKey> wide = complete_keys(context, menu_best, search.wide_beam);
+        std::vector<FullKey> wide = complete_keys(context, deal, menu_best, search.wide_beam);
         if (!wide.empty() && (outcome.keys.empty() || wide.front().score > outcome.keys.front().score))
             outcome.keys = std::move(wide);
     }
     return outcome;
 }
-
-RunUnit crib_unit_runner(const std::string& context) {
-    auto units = std::make_shared<CribUnits>();
-    if (!read_crib_context(context, *units)) return RunUnit();
-    return [units](const std::string& input) { return run_crib_unit(*units, input, nullptr); };
-}
-
-const UnitKindEntry CRIB_UNITS = {UnitKind::crib_search, [](const std::string& context, const std::atomic<bool>*) { return crib_unit_runner(context); }};
 
 }  // namespace purple

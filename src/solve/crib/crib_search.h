@@ -75,9 +75,8 @@ bool crib_search_applies(const Crib& crib, int letters);
 // with what it has, when `stop` is set.
 CribOutcome search_crib(const CribSearch& search);
 
-// The runner of a search's units in a process that did not deal them.
-RunUnit crib_unit_runner(const std::string& context);
-
+// The search's units: the context holds the letters, the crib, stage 1's settings, the letter
+// model, the beams and the trigram table; an input is one unit of any stage.
 extern const UnitKindEntry CRIB_UNITS;
 
 }  // namespace purple
