@@ -6,9 +6,9 @@
 // 1. Menu: for every setting left open (every motion, sixes start and twenties starts the
 //    known parts allow, switch 1 from `switch1_from`), the placements of the menu's strong
 //    groups that agree with the crib (crib_menu.h). Each is judged by the letters it
-//    deciphers outside the crib (among the CRIB_WINDOW_LETTERS around it): a letter counts
-//    the log of its probability after the letter before it (or alone when that one is
-//    unknown) against 1/26; the best CRIB_BEAM are kept.
+//    deciphers outside the crib (among the CRIB_WINDOW_LETTERS around it, crib_stages.h):
+//    a letter counts the log of its probability after the letter before it (or alone when
+//    that one is unknown) against 1/26 (letter_model.h); the best CRIB_BEAM are kept.
 // 2. Extension: the menu's other groups, then each letter the crib lacks (most frequent in
 //    the ciphertext first), are placed in turn on every place the crib allows; after each,
 //    the best CRIB_BEAM placements by the same measure are kept.
@@ -39,8 +39,6 @@ namespace purple {
 constexpr int CRIB_BEAM = 20000;          // placements kept after the menu and after each extension
 constexpr int CRIB_WIDE_BEAM = 100000;    // ... in the second pass, when no key of the first reaches the bar
 constexpr int CRIB_CLIMBS = 4;            // complete keys climbed as whole keys
-constexpr int CRIB_MENU_LIMIT = 4096;     // placements of one setting taken from the menu, at most
-constexpr int CRIB_WINDOW_LETTERS = 400;  // letters around the crib that judge a placement
 
 struct CribSearch {
     const std::vector<std::uint8_t>* cipher = nullptr;  // the searched letters (codes 'A'..'Z')
@@ -75,9 +73,8 @@ bool crib_search_applies(const Crib& crib, int letters);
 // with what it has, when `stop` is set.
 CribOutcome search_crib(const CribSearch& search);
 
-// The runner of a search's units in a process that did not deal them.
-RunUnit crib_unit_runner(const std::string& context);
-
+// The search's units: the context holds the letters, the crib, stage 1's settings, the letter
+// model, the beams and the trigram table; an input is one unit of any stage.
 extern const UnitKindEntry CRIB_UNITS;
 
 }  // namespace purple

@@ -2,6 +2,7 @@
 // search that completes a key from it, on the fixture day's m2.txt.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +12,9 @@
 #include "machine/step_table.h"
 #include "solve/crib/crib_menu.h"
 #include "solve/crib/crib_search.h"
+#include "solve/crib/crib_units.h"
+#include "solve/crib/letter_model.h"
+#include "solve/key/motions.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
 #include "support/unit_dealers.h"
@@ -153,6 +157,39 @@ TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreadsAndAsUnits) {
     }
     EXPECT_EQ(found[0], found[1]);
     EXPECT_EQ(found[0], found[2]);
+}
+
+// A unit of the menu run from its bytes: it finds the key's setting's placements, finds nothing
+// once the stop is set, and gives "" for an input that does not read; a context that does not
+// read gives no runner.
+TEST(CribUnitsTest, MenuUnitHonoursStopAndRefusesBadBytes) {
+    const std::vector<std::uint8_t> cipher = m2_letters();
+    const Crib crib{p2_text().substr(0, 15), 1};
+    MenuPlan plan;
+    plan.motions = {2};  // stage_motion(2): 213, the key's
+    plan.sixes = {3, 3};
+    plan.ranges[0] = {16, 16};
+    const std::string context = crib_units_context(cipher, crib, plan, make_letter_model(english_tables().source),
+                                                   CRIB_BEAM, english_tables().trigrams);
+    ASSERT_EQ(stage_motion(2), m2_settings().motion);
+    std::atomic<bool> stop{false};
+    const RunUnit run = CRIB_UNITS.runner(context, &stop);
+    ASSERT_TRUE(run);
+    const MenuFound found = read_menu_result(run(menu_unit_input(0)));
+    EXPECT_GT(found.left, 0);
+    bool key_found = false;
+    for (const CribEntry& entry : found.kept) key_found = key_found || agrees_with_plugboard(entry.placement);
+    EXPECT_TRUE(key_found);
+    stop = true;
+    const MenuFound stopped = read_menu_result(run(menu_unit_input(0)));
+    EXPECT_EQ(stopped.left, 0);
+    EXPECT_TRUE(stopped.kept.empty());
+    stop = false;
+    for (const std::string& input : {std::string(), std::string("m"), menu_unit_input(1), menu_unit_input(-1),
+                                     std::string("q") + menu_unit_input(0).substr(1), climb_unit_input(FullKey()) + "x"})
+        EXPECT_EQ(run(input), "") << input.size() << " bytes";
+    EXPECT_FALSE(CRIB_UNITS.runner(context.substr(0, context.size() - 1), nullptr));
+    EXPECT_FALSE(CRIB_UNITS.runner(context + "x", nullptr));
 }
 
 // A crib the search cannot use: at an unknown place, or past the letters.
