@@ -477,9 +477,7 @@ bool plugboard_screened(DayState& state, const std::atomic<bool>& stop, const Re
     KeyScreen screen;
     screen.trigrams = &state.trigrams;
     screen.score_per_group = state.score_per_group;
-    screen.threads = state.settings->threads;
-    screen.dealer = state.settings->dealer;
-    screen.stop = &stop;
+    screen.workers = Workers{state.settings->dealer, state.settings->threads, &stop};
     std::string names;
     for (std::size_t k = 1; k < order.size() && screen.messages.size() < SCREEN_MESSAGES; ++k) {
         const DayMessage& other = state.messages[order[k]];
@@ -601,9 +599,7 @@ void search_all_settings(DayState& state, int round, int first, const std::atomi
         const std::vector<int> sixes_starts = pooled_sixes_starts(state, k);
         search.sixes_starts = &sixes_starts;
         search.trigrams = &state.trigrams;
-        search.threads = state.settings->threads;
-        search.dealer = state.settings->dealer;
-        search.stop = &stop;
+        search.workers = Workers{state.settings->dealer, state.settings->threads, &stop};
         search.reporter = &reporter;
         search.label = message.known->cipher_path.c_str();
         search.progress_seconds = state.settings->progress_seconds;

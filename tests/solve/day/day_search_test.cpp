@@ -70,7 +70,7 @@ TEST(SettingsSearchTest, FindsTheSettingsAndHonoursCribs) {
             search.alphabet = reinterpret_cast<const std::uint8_t*>(PLUGBOARD);
             search.known = &known;
             search.trigrams = &english_tables().trigrams;
-            search.threads = threads;
+            search.workers.threads = threads;
             const SettingsFound found = search_settings(search);
             EXPECT_EQ(found.found, c.found) << threads << " threads";
             if (c.found) {
@@ -156,7 +156,7 @@ TEST(DaySearchUnitsTest, DealtUnitsGiveTheSameResults) {
     const std::int32_t score = climb_plugboard(climb, climbed);
 
     for (const UnitDealer& dealer : dealers) {
-        search.dealer = &dealer;
+        search.workers.dealer = &dealer;
         const SettingsFound dealt = search_settings(search);
         EXPECT_TRUE(dealt.found);
         EXPECT_TRUE(same(dealt.settings, here.settings));
@@ -180,7 +180,7 @@ TEST(KeyScreenTest, TakesTheDaysPlugboardAndNotItsLettersInAnotherOrder) {
     KeyScreen screen;
     screen.trigrams = &english.trigrams;
     screen.score_per_group = english.score_per_group;
-    screen.threads = 2;
+    screen.workers.threads = 2;
     screen.messages.push_back({&m2, {3}, "m2.txt"});   // sixes switch at 4
     screen.messages.push_back({&m3, {19}, "m3.txt"});  // and at 20
     std::uint8_t plugboard[ALPHABET_LETTERS];
