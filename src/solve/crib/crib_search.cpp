@@ -19,7 +19,7 @@
 #include "solve/key/motions.h"
 #include "solve/work/progress.h"
 #include "solve/twenties/refine.h"
-#include "solve/day/settings_search.h"
+#include "solve/crib/crib_checks.h"
 
 namespace purple {
 

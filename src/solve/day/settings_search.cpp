@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "solve/crib/crib_checks.h"
 #include "solve/work/unit_bytes.h"
 #include "solve/key/motions.h"
 #include "solve/work/progress.h"
@@ -185,24 +186,6 @@ std::vector<int> searched_sixes_starts(const SettingsSearch& search) {
 }  // namespace
 
 const UnitKindEntry SETTINGS_UNITS = {UnitKind::settings_search, settings_runner};
-
-bool holds_cribs(const std::vector<Crib>& cribs, const std::uint8_t* plain, int n) {
-    for (const Crib& crib : cribs) {
-        const int length = static_cast<int>(crib.text.size());
-        if (crib.position != UNKNOWN_CRIB_PLACE) {
-            if (crib.position - 1 + length > n) continue;  // past the letters searched: no test
-            if (std::memcmp(plain + crib.position - 1, crib.text.data(), static_cast<std::size_t>(length)) != 0)
-                return false;
-            continue;
-        }
-        if (length > n) continue;
-        bool anywhere = false;
-        for (int t = 0; t + length <= n && !anywhere; ++t)
-            anywhere = std::memcmp(plain + t, crib.text.data(), static_cast<std::size_t>(length)) == 0;
-        if (!anywhere) return false;
-    }
-    return true;
-}
 
 SettingsFound search_settings(const SettingsSearch& search) {
     const std::vector<Motion> motions = searched_motions(*search.known);

@@ -36,10 +36,6 @@ struct SettingsFound {
     std::int32_t score = 0;
 };
 
-// True when the decipherment holds every crib: at its place, or anywhere for TEXT@?. A crib
-// that does not fit in the n letters (of a message searched on its first 3000) is no test.
-bool holds_cribs(const std::vector<Crib>& cribs, const std::uint8_t* plain, int n);
-
 // The best-scoring setting; among equal scores the first in the order motion, sixes start,
 // switch 1, 2, 3. The same on any number of threads or processes.
 SettingsFound search_settings(const SettingsSearch& search);

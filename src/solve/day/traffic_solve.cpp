@@ -18,6 +18,7 @@
 #include "solve/day/plugboard.h"
 #include "solve/sixes/pooled_sixes.h"
 #include "solve/twenties/restarts.h"
+#include "solve/crib/crib_checks.h"
 #include "solve/day/settings_search.h"
 #include "solve/outcome/solution.h"
 #include "solve/outcome/solution_json.h"
