@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -167,6 +168,22 @@ TEST(DaySearchUnitsTest, DealtUnitsGiveTheSameResults) {
         EXPECT_EQ(climb_plugboard(climb, alphabet), score);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(alphabet), 26), std::string(reinterpret_cast<const char*>(climbed), 26));
     }
+}
+
+// A stop already set ends every unit before its first setting, here and as dealt units: the
+// search finds nothing rather than running to its end.
+TEST(SettingsSearchTest, EndsAtOnceWhenStopped) {
+    const std::vector<std::uint8_t> cipher = message_letters("m2.txt");
+    const TrafficMessage known;
+    const std::atomic<bool> stop{true};
+    SettingsSearch search;
+    search.cipher = &cipher;
+    search.alphabet = reinterpret_cast<const std::uint8_t*>(PLUGBOARD);
+    search.known = &known;
+    search.trigrams = &english_tables().trigrams;
+    search.workers.threads = 2;
+    search.workers.stop = &stop;
+    EXPECT_FALSE(search_settings(search).found);
 }
 
 // A plugboard checked on other messages of its day: the day's own makes them read at their best
