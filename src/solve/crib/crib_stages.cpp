@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/incremental_climb.h"
-#include "solve/day/settings_search.h"
+#include "solve/crib/crib_checks.h"
 #include "solve/key/motions.h"
 #include "solve/twenties/refine.h"
 #include "solve/work/stop.h"

@@ -24,9 +24,7 @@ double best_settings_share(const KeyScreen& screen, const ScreenMessage& message
     search.known = &nothing_known;
     search.sixes_starts = &message.sixes_starts;
     search.trigrams = screen.trigrams;
-    search.threads = screen.threads;
-    search.dealer = screen.dealer;
-    search.stop = screen.stop;
+    search.workers = screen.workers;
     const SettingsFound found = search_settings(search);
     const int n = static_cast<int>(message.cipher->size());
     return found.score / std::max(1.0, static_cast<double>(expected_text_score(screen.score_per_group, n)));

@@ -5,14 +5,13 @@
 // settings reads no better than under letters in random order.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/unit_dealer.h"
 #include "machine/machine.h"
 #include "solve/day/traffic.h"
+#include "solve/work/units.h"
 #include "stats/ngram.h"
 
 namespace purple {
@@ -37,9 +36,7 @@ struct KeyScreen {
     std::vector<ScreenMessage> messages;
     const NgramTable* trigrams = nullptr;
     double score_per_group = 0;
-    int threads = 0;
-    const UnitDealer* dealer = nullptr;
-    const std::atomic<bool>* stop = nullptr;
+    Workers workers;  // where the settings searches run
 };
 
 // Where each checking message's settings search ends under random twenties orders with the

@@ -1,15 +1,16 @@
 #include "solve/day/settings_search.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "engine/thread_pool.h"
+#include "solve/crib/crib_checks.h"
 #include "solve/work/unit_bytes.h"
 #include "solve/key/motions.h"
 #include "solve/work/progress.h"
+#include "solve/work/stop.h"
 
 namespace purple {
 
@@ -25,12 +26,23 @@ PositionRange range_of(bool known, int position) {
     return known ? PositionRange{position, position} : PositionRange{};
 }
 
+// What every unit of one search shares, read back from the context wherever the unit runs.
+struct SettingsUnits {
+    std::vector<std::uint8_t> cipher;
+    std::uint8_t alphabet[ALPHABET_LETTERS] = {};
+    TrafficMessage known;  // positions_known, the twenties starts and the cribs
+    NgramTable trigrams;
+    std::vector<Motion> motions;
+    std::vector<int> sixes_starts;
+};
+
 // One unit of work: one motion and one sixes start, every twenties start left open.
-SettingsFound search_unit(const SettingsSearch& search, const Motion& motion, int sixes_start) {
-    const TrafficMessage& known = *search.known;
-    const std::vector<std::uint8_t>& cipher = *search.cipher;
+SettingsFound search_unit(const SettingsUnits& units, const Motion& motion, int sixes_start,
+                          const std::atomic<bool>* stop) {
+    const TrafficMessage& known = units.known;
+    const std::vector<std::uint8_t>& cipher = units.cipher;
     const int n = static_cast<int>(cipher.size());
-    const LetterSets<std::uint8_t> letters = split_alphabet(search.alphabet);
+    const LetterSets<std::uint8_t> letters = split_alphabet(units.alphabet);
     std::vector<std::uint8_t> plain(static_cast<std::size_t>(n));
     std::vector<std::int32_t> codes(static_cast<std::size_t>(n));
     SettingsFound best;
@@ -41,7 +53,7 @@ SettingsFound search_unit(const SettingsSearch& search, const Motion& motion, in
     for (int s = 0; s < TWENTIES_SWITCHES; ++s)
         ranges[s] = range_of(known.positions_known, known.settings.twenties_start[s]);
     for (int a = ranges[0].first; a <= ranges[0].last; ++a) {
-        if (search.stop && search.stop->load()) return best;
+        if (stop_requested(stop)) return best;
         for (int b = ranges[1].first; b <= ranges[1].last; ++b) {
             for (int c = ranges[2].first; c <= ranges[2].last; ++c) {
                 settings.twenties_start[0] = a;
@@ -50,7 +62,7 @@ SettingsFound search_unit(const SettingsSearch& search, const Motion& motion, in
                 decipher_text(settings, letters, cipher.data(), n, plain.data());
                 if (!holds_cribs(known.cribs, plain.data(), n)) continue;
                 for (int t = 0; t < n; ++t) codes[static_cast<std::size_t>(t)] = plain[static_cast<std::size_t>(t)];
-                const std::int32_t score = score_trigrams(codes.data(), n, *search.trigrams);
+                const std::int32_t score = score_trigrams(codes.data(), n, units.trigrams);
                 if (!best.found || score > best.score) best = SettingsFound{true, settings, score};
             }
         }
@@ -66,22 +78,11 @@ SettingsFound best_found(const std::vector<SettingsFound>& found) {
     return best;
 }
 
-constexpr const char* CONTEXT_HEAD = "settings units 1\n";
 constexpr std::size_t MAX_CRIBS = 1000;
-
-// What every unit of one search shares, read back in another process.
-struct SettingsUnits {
-    std::vector<std::uint8_t> cipher;
-    std::uint8_t alphabet[ALPHABET_LETTERS] = {};
-    TrafficMessage known;  // positions_known, the twenties starts and the cribs
-    NgramTable trigrams;
-    std::vector<Motion> motions;
-    std::vector<int> sixes_starts;
-};
 
 std::string settings_context(const SettingsSearch& search, const std::vector<Motion>& motions,
                              const std::vector<int>& sixes_starts) {
-    std::string bytes = CONTEXT_HEAD;
+    std::string bytes;
     put_array<std::uint8_t>(bytes, *search.cipher);
     bytes.append(reinterpret_cast<const char*>(search.alphabet), ALPHABET_LETTERS);
     const TrafficMessage& known = *search.known;
@@ -107,9 +108,7 @@ bool valid_motion(const Motion& motion) {
 }
 
 bool read_settings_context(const std::string& context, SettingsUnits& units) {
-    const std::size_t head = std::strlen(CONTEXT_HEAD);
-    if (context.compare(0, head, CONTEXT_HEAD) != 0) return false;
-    std::size_t at = head;
+    std::size_t at = 0;
     TrafficMessage& known = units.known;
     std::uint64_t cribs = 0;
     std::uint8_t positions_known = 0;
@@ -142,102 +141,77 @@ bool read_settings_context(const std::string& context, SettingsUnits& units) {
     return true;
 }
 
-// A unit's input is its number: motion (index) times the sixes starts, plus the start's index.
+// A unit's input is its number: motion (index) times the sixes starts, plus the start's index;
+// "" for an input that does not read.
 std::string run_settings_unit(const SettingsUnits& units, const std::string& input, const std::atomic<bool>* stop) {
     const int starts = static_cast<int>(units.sixes_starts.size());
-    const int unit = std::atoi(input.c_str());
-    if (starts == 0 || unit < 0 || unit >= starts * static_cast<int>(units.motions.size())) return std::string();
-    SettingsSearch search;
-    search.cipher = &units.cipher;
-    search.alphabet = units.alphabet;
-    search.known = &units.known;
-    search.trigrams = &units.trigrams;
-    search.stop = stop;
-    const SettingsFound found = search_unit(search, units.motions[static_cast<std::size_t>(unit / starts)],
-                                            units.sixes_starts[static_cast<std::size_t>(unit % starts)]);
+    std::size_t at = 0;
+    int unit = -1;
+    if (!take_bytes(input, at, unit) || at != input.size() || unit < 0 ||
+        unit >= starts * static_cast<int>(units.motions.size()))
+        return std::string();
+    const SettingsFound found = search_unit(units, units.motions[static_cast<std::size_t>(unit / starts)],
+                                            units.sixes_starts[static_cast<std::size_t>(unit % starts)], stop);
     std::string result;
     put_bytes(result, found);
     return result;
 }
 
-}  // namespace
-
-RunUnit settings_unit_runner(const std::string& context) {
+RunUnit settings_runner(const std::string& context, const std::atomic<bool>* stop) {
     auto units = std::make_shared<SettingsUnits>();
     if (!read_settings_context(context, *units)) return RunUnit();
-    return [units](const std::string& input) { return run_settings_unit(*units, input, nullptr); };
+    return [units, stop](const std::string& input) { return run_settings_unit(*units, input, stop); };
 }
 
-bool holds_cribs(const std::vector<Crib>& cribs, const std::uint8_t* plain, int n) {
-    for (const Crib& crib : cribs) {
-        const int length = static_cast<int>(crib.text.size());
-        if (crib.position != UNKNOWN_CRIB_PLACE) {
-            if (crib.position - 1 + length > n) continue;  // past the letters searched: no test
-            if (std::memcmp(plain + crib.position - 1, crib.text.data(), static_cast<std::size_t>(length)) != 0)
-                return false;
-            continue;
-        }
-        if (length > n) continue;
-        bool anywhere = false;
-        for (int t = 0; t + length <= n && !anywhere; ++t)
-            anywhere = std::memcmp(plain + t, crib.text.data(), static_cast<std::size_t>(length)) == 0;
-        if (!anywhere) return false;
-    }
-    return true;
-}
-
-SettingsFound search_settings(const SettingsSearch& search) {
-    const TrafficMessage& known = *search.known;
+// The motions the search tries: all, or the known one.
+std::vector<Motion> searched_motions(const TrafficMessage& known) {
     std::vector<Motion> motions;
     for (int m = 0; m < MOTION_COUNT; ++m) {
         const Motion motion = stage_motion(m);
-        const Motion& given = known.settings.motion;
-        if (!known.motion_known || (motion.fast == given.fast && motion.medium == given.medium && motion.slow == given.slow))
-            motions.push_back(motion);
+        if (!known.motion_known || motion == known.settings.motion) motions.push_back(motion);
     }
-    std::vector<int> sixes_starts;
-    const PositionRange sixes = range_of(known.positions_known, known.settings.sixes_start);
-    if (!known.positions_known && search.sixes_starts && !search.sixes_starts->empty())
-        sixes_starts = *search.sixes_starts;
-    else
-        for (int start = sixes.first; start <= sixes.last; ++start) sixes_starts.push_back(start);
-    const int starts = static_cast<int>(sixes_starts.size());
-    const int units = static_cast<int>(motions.size()) * starts;
-    std::vector<SettingsFound> found(static_cast<std::size_t>(units));
-    std::atomic<int> done{0};
-    InOrder in_order =
-        units_progress(search.reporter, "[settings] " + std::string(search.label), done, units, search.progress_seconds);
-    if (search.dealer) {
-        UnitBatch batch;
-        batch.kind = static_cast<int>(UnitKind::settings_search);
-        batch.context = settings_context(search, motions, sixes_starts);
-        for (int unit = 0; unit < units; ++unit) batch.inputs.push_back(std::to_string(unit));
-        take_progress(batch, in_order, done);
-        // Units run here from the same bytes as on another process.
-        SettingsUnits here;
-        read_settings_context(batch.context, here);
-        std::vector<std::string> results;
-        search.dealer->deal(
-            batch, [&here, &search](const std::string& input) { return run_settings_unit(here, input, search.stop); },
-            results);
-        for (int unit = 0; unit < units; ++unit) {
-            std::size_t at = 0;
-            take_bytes(results[static_cast<std::size_t>(unit)], at, found[static_cast<std::size_t>(unit)]);
-        }
-        return best_found(found);
-    }
-    parallel_for_in_order(
-        units, search.threads,
-        [&](int unit, int) {
-            found[static_cast<std::size_t>(unit)] =
-                search_unit(search, motions[static_cast<std::size_t>(unit / starts)],
-                            sixes_starts[static_cast<std::size_t>(unit % starts)]);
-            ++done;
-        },
-        in_order);
-    return best_found(found);
+    return motions;
 }
 
-const UnitKindEntry SETTINGS_UNITS = {UnitKind::settings_search, [](const std::string& context, const std::atomic<bool>*) { return settings_unit_runner(context); }};
+// The sixes starts it tries: the known one, the ones given, or all 25.
+std::vector<int> searched_sixes_starts(const SettingsSearch& search) {
+    const TrafficMessage& known = *search.known;
+    if (!known.positions_known && search.sixes_starts && !search.sixes_starts->empty()) return *search.sixes_starts;
+    std::vector<int> starts;
+    const PositionRange sixes = range_of(known.positions_known, known.settings.sixes_start);
+    for (int start = sixes.first; start <= sixes.last; ++start) starts.push_back(start);
+    return starts;
+}
+
+}  // namespace
+
+const UnitKindEntry SETTINGS_UNITS = {UnitKind::settings_search, settings_runner};
+
+SettingsFound search_settings(const SettingsSearch& search) {
+    const std::vector<Motion> motions = searched_motions(*search.known);
+    const std::vector<int> sixes_starts = searched_sixes_starts(search);
+    const int units = static_cast<int>(motions.size() * sixes_starts.size());
+    std::vector<std::string> inputs(static_cast<std::size_t>(units));
+    for (int unit = 0; unit < units; ++unit) put_bytes(inputs[static_cast<std::size_t>(unit)], unit);
+    // The progress lines count the units done.
+    std::atomic<int> done{0};
+    const InOrder in_order =
+        units_progress(search.reporter, "[settings] " + std::string(search.label), done, units, search.progress_seconds);
+    UnitTicks ticks;
+    ticks.seconds = in_order.tick_seconds;
+    if (in_order.tick)
+        ticks.tick = [tick = in_order.tick, &done](int finished) {
+            done = finished;
+            tick();
+        };
+    const std::vector<std::string> results = deal_units(
+        search.workers, SETTINGS_UNITS, settings_context(search, motions, sixes_starts), std::move(inputs), ticks);
+    std::vector<SettingsFound> found(results.size());
+    for (std::size_t unit = 0; unit < results.size(); ++unit) {
+        std::size_t at = 0;
+        take_bytes(results[unit], at, found[unit]);
+    }
+    return best_found(found);
+}
 
 }  // namespace purple

@@ -23,14 +23,11 @@ struct SettingsSearch {
     // empty: all 25.
     const std::vector<int>* sixes_starts = nullptr;
     const NgramTable* trigrams = nullptr;
-    int threads = 0;
-    const std::atomic<bool>* stop = nullptr;
+    // Where its units (a motion and a sixes start each) run, and the flag that ends them early.
+    Workers workers;
     const Reporter* reporter = nullptr;  // progress lines, when given
     const char* label = "";              // names the message in them
     int progress_seconds = 10;
-    // Where its units (a motion and a sixes start each) run: null, on `threads` here with
-    // progress lines; else as the dealer deals them.
-    const UnitDealer* dealer = nullptr;
 };
 
 struct SettingsFound {
@@ -39,18 +36,13 @@ struct SettingsFound {
     std::int32_t score = 0;
 };
 
-// True when the decipherment holds every crib: at its place, or anywhere for TEXT@?. A crib
-// that does not fit in the n letters (of a message searched on its first 3000) is no test.
-bool holds_cribs(const std::vector<Crib>& cribs, const std::uint8_t* plain, int n);
-
 // The best-scoring setting; among equal scores the first in the order motion, sixes start,
-// switch 1, 2, 3. The same on any number of threads.
+// switch 1, 2, 3. The same on any number of threads or processes.
 SettingsFound search_settings(const SettingsSearch& search);
 
-// The runner of a settings search's units in another process (unit_runners.h); an empty
-// function when the context does not read.
-RunUnit settings_unit_runner(const std::string& context);
-
+// The search's units: the context holds the letters, alphabet, what is known, the trigrams,
+// the motions and the sixes starts; a unit's input is its number (raw int bytes), its result
+// a SettingsFound.
 extern const UnitKindEntry SETTINGS_UNITS;
 
 }  // namespace purple

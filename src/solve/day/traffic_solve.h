@@ -14,10 +14,6 @@
 
 namespace purple {
 
-constexpr int TRAFFIC_ROUNDS = 4;           // rounds of settings given the plugboard, then plugboard given settings
-constexpr int PLUGBOARD_RESTARTS = 64;       // annealing runs of the first plugboard climb, at most
-constexpr int PLUGBOARD_LATER_RESTARTS = 8;  // ... of later rounds, when the climb from the last plugboard does not read
-
 // Runs the solve of `day` (read from settings.traffic_path, or one message with its cribs).
 // Returns 0 after a solve (also one whose time ran out), 1 when an input cannot be read or a
 // file written, and SOLVE_STOPPED_STATUS when interrupted. A day from a traffic file keeps a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,7 +71,7 @@ TEST(SettingsSearchTest, FindsTheSettingsAndHonoursCribs) {
             search.alphabet = reinterpret_cast<const std::uint8_t*>(PLUGBOARD);
             search.known = &known;
             search.trigrams = &english_tables().trigrams;
-            search.threads = threads;
+            search.workers.threads = threads;
             const SettingsFound found = search_settings(search);
             EXPECT_EQ(found.found, c.found) << threads << " threads";
             if (c.found) {
@@ -156,7 +157,7 @@ TEST(DaySearchUnitsTest, DealtUnitsGiveTheSameResults) {
     const std::int32_t score = climb_plugboard(climb, climbed);
 
     for (const UnitDealer& dealer : dealers) {
-        search.dealer = &dealer;
+        search.workers.dealer = &dealer;
         const SettingsFound dealt = search_settings(search);
         EXPECT_TRUE(dealt.found);
         EXPECT_TRUE(same(dealt.settings, here.settings));
@@ -167,6 +168,22 @@ TEST(DaySearchUnitsTest, DealtUnitsGiveTheSameResults) {
         EXPECT_EQ(climb_plugboard(climb, alphabet), score);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(alphabet), 26), std::string(reinterpret_cast<const char*>(climbed), 26));
     }
+}
+
+// A stop already set ends every unit before its first setting, here and as dealt units: the
+// search finds nothing rather than running to its end.
+TEST(SettingsSearchTest, EndsAtOnceWhenStopped) {
+    const std::vector<std::uint8_t> cipher = message_letters("m2.txt");
+    const TrafficMessage known;
+    const std::atomic<bool> stop{true};
+    SettingsSearch search;
+    search.cipher = &cipher;
+    search.alphabet = reinterpret_cast<const std::uint8_t*>(PLUGBOARD);
+    search.known = &known;
+    search.trigrams = &english_tables().trigrams;
+    search.workers.threads = 2;
+    search.workers.stop = &stop;
+    EXPECT_FALSE(search_settings(search).found);
 }
 
 // A plugboard checked on other messages of its day: the day's own makes them read at their best
@@ -180,7 +197,7 @@ TEST(KeyScreenTest, TakesTheDaysPlugboardAndNotItsLettersInAnotherOrder) {
     KeyScreen screen;
     screen.trigrams = &english.trigrams;
     screen.score_per_group = english.score_per_group;
-    screen.threads = 2;
+    screen.workers.threads = 2;
     screen.messages.push_back({&m2, {3}, "m2.txt"});   // sixes switch at 4
     screen.messages.push_back({&m3, {19}, "m3.txt"});  // and at 20
     std::uint8_t plugboard[ALPHABET_LETTERS];

@@ -1,0 +1,113 @@
+#include "solve/day/day_files.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "solve/crib/crib_checks.h"
+#include "solve/day/day_verdict.h"
+#include "solve/outcome/output_files.h"
+#include "solve/outcome/solution_json.h"
+#include "solve/outcome/verdict.h"
+
+namespace purple {
+
+namespace fs = std::filesystem;
+
+Solution solution_of(const DayState& state, const DayMessage& message) {
+    Solution solution;
+    solution.cipher_path = message.known->cipher_path;
+    solution.source_path = state.settings->source_path;
+    solution.key = key_of_message(state, message);
+    solution.key.score = message.has_settings ? score_of(state, message) : 0;
+    const int n = static_cast<int>(message.searched.size());
+    solution.expected_score = expected_text_score(state.score_per_group, n);
+    solution.plaintext = decipher_letters(solution.key, message.letters);
+    // A key whose plaintext contradicts a crib is not the key, whatever it scores.
+    const bool cribs_hold = holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(solution.plaintext.data()),
+                                        static_cast<int>(solution.plaintext.size()));
+    const double sixes_share = sixes_letter_share(solution.key.alphabet, message.searched.data(), n);
+    solution.min_verdict_letters = min_verdict_letters(sixes_share);
+    const SolveStatus verdict = !message.has_settings || !cribs_hold
+                                    ? SolveStatus::not_solved
+                                    : judge_score(solution.key.score, n, state.score_per_group, sixes_share);
+    solution.status = ending_status(*state.halt, verdict);
+    solution.searched_letters = n;
+    return solution;
+}
+
+namespace {
+
+// The message's part of traffic_solution.txt.
+std::string summary_of(const DayMessage& message, const Solution& solution) {
+    std::string summary = "\nmessage: " + message.known->cipher_path + "\n";
+    summary += "key: " + key_arguments(solution.key) + (message.given ? " (settings given)" : "") + "\n";
+    summary += "score: " + std::to_string(solution.key.score) + " (real text of this length: about " +
+               std::to_string(solution.expected_score) + ")\n";
+    summary += "status: " + status_text(solution.status, solution.min_verdict_letters) + "\n";
+    summary += "plaintext: " + solution.plaintext.substr(0, 50) + "\n";
+    return summary;
+}
+
+}  // namespace
+
+bool write_day(const DayState& state, const Reporter& reporter) {
+    const fs::path folder(state.folder);
+    std::string summary = "traffic file: " + state.settings->traffic_path + "\nstats. file: " +
+                          state.settings->source_path + "\n\n";
+    summary += "plugboard: --sixes " + std::string(reinterpret_cast<const char*>(state.plugboard), SIXES_LETTERS) +
+               " --twenties " + std::string(reinterpret_cast<const char*>(state.plugboard) + SIXES_LETTERS, TWENTIES_LETTERS) +
+               "\n";
+    int solved = 0;
+    say(reporter, "\n");
+    for (const DayMessage& message : state.messages) {
+        const Solution solution = solution_of(state, message);
+        solved += solution.status == SolveStatus::solved;
+        const std::string path = (folder / (message.name + "_solution.txt")).string();
+        const std::string json_path = (folder / (message.name + "_solution.json")).string();
+        if (!write_solution(path, solution) || (state.settings->json && !write_solution_json(json_path, solution))) {
+            say(reporter, "Cannot write solution file %s\n", path.c_str());
+            return false;
+        }
+        summary += summary_of(message, solution);
+        say(reporter, "%s: %s\n  %s\n  %s\n", message.known->cipher_path.c_str(), key_arguments(solution.key).c_str(),
+            status_text(solution.status, solution.min_verdict_letters).c_str(), solution.plaintext.substr(0, 50).c_str());
+    }
+    const std::string verdict = day_verdict(state);
+    summary = summary.insert(summary.find("\n\nmessage: "), "\nmessages: " + std::to_string(state.messages.size()) +
+                                                                 ", reading as text: " + std::to_string(solved) +
+                                                                 (verdict.empty() ? "" : "\nday: " + verdict));
+    if (!verdict.empty()) say(reporter, "day: %s\n", verdict.c_str());
+    const std::string path = (folder / "traffic_solution.txt").string();
+    if (!write_text_file(path, summary)) {
+        say(reporter, "Cannot write solution file %s\n", path.c_str());
+        return false;
+    }
+    if (state.halt->out_of_time.load()) say(reporter, "The time limit ran out: the best keys so far are judged as they stand.\n");
+    say(reporter, "%s: %s\n", interrupted(*state.halt) ? "stopped; best so far in" : "solutions in", path.c_str());
+    return true;
+}
+
+bool day_overwrites_input(const DayState& state, const Reporter& reporter) {
+    std::vector<std::string> inputs = {state.settings->source_path, state.settings->traffic_path};
+    for (const DayMessage& message : state.messages) inputs.push_back(message.known->file_path);
+    const fs::path folder(state.folder);
+    std::vector<std::string> outputs = {(folder / "traffic_solution.txt").string(),
+                                        (folder / statistics_file_name(NgramForm::trigram)).string()};
+    for (const DayMessage& message : state.messages) {
+        outputs.push_back((folder / (message.name + "_solution.txt")).string());
+        outputs.push_back((folder / (message.name + "_solution.json")).string());
+    }
+    for (const std::string& output : outputs) {
+        for (const std::string& input : inputs) {
+            std::error_code error;
+            if (!input.empty() && fs::equivalent(output, input, error)) {
+                say(reporter, "Output file %s would overwrite input file %s\n", output.c_str(), input.c_str());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace purple

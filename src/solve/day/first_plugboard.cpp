@@ -1,0 +1,106 @@
+#include "solve/day/first_plugboard.h"
+
+#include <cstring>
+#include <string>
+
+#include "solve/crib/crib_search.h"
+#include "solve/day/day_rounds.h"
+#include "solve/day/plugboard_alone.h"
+#include "solve/day/plugboard_screened.h"
+#include "solve/outcome/verdict.h"
+#include "solve/work/stop.h"
+
+namespace purple {
+
+namespace {
+
+// The longest crib at a known place that the crib search takes, and its message; false when
+// there is none.
+bool longest_crib(DayState& state, DayMessage*& chosen, const Crib*& crib) {
+    chosen = nullptr;
+    crib = nullptr;
+    for (DayMessage& message : state.messages) {
+        for (const Crib& candidate : message.known->cribs) {
+            if (!crib_search_applies(candidate, static_cast<int>(message.searched.size()))) continue;
+            if (!crib || candidate.text.size() > crib->text.size()) chosen = &message, crib = &candidate;
+        }
+    }
+    return crib != nullptr;
+}
+
+// The first plugboard from the longest crib at a known place, when its key reads as text. A
+// key that holds the crib but falls short of the bar goes to `short_of_bar`. True also when
+// stopped with no key.
+bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter,
+                         MessageKey& short_of_bar) {
+    DayMessage* chosen = nullptr;
+    const Crib* crib = nullptr;
+    if (!longest_crib(state, chosen, crib)) return false;
+    say(reporter, "\n== key from the crib %s@%d of %s ==\n", crib->text.c_str(), crib->position,
+        chosen->known->cipher_path.c_str());
+    CribSearch search;
+    search.cipher = &chosen->searched;
+    search.crib = *crib;
+    search.known = chosen->known;
+    search.switch1_from = state.settings->switch1_from - 1;
+    search.source = &state.model_source;
+    search.trigrams = &state.trigrams;
+    search.threads = state.settings->threads;
+    search.dealer = state.settings->dealer;
+    search.stop = &stop;
+    search.reporter = &reporter;
+    search.progress_seconds = state.settings->progress_seconds;
+    const int n = static_cast<int>(chosen->searched.size());
+    search.good_enough = solved_score(state.score_per_group, n, 0);
+    const CribOutcome outcome = search_crib(search);
+    // Stopped: the best key so far, if any, and no solve alone after it.
+    if (stop_requested(&stop) && outcome.keys.empty()) return true;
+    // The key is taken when it scores what a key with sixes letters of average frequency must: with
+    // more common ones its score alone may not tell it from chance, but it also holds the crib, which
+    // a solve alone could only contradict. Its status is judged with its own sixes letters at the end.
+    if (!stop_requested(&stop) &&
+        (outcome.keys.empty() || judge_score(outcome.keys.front().score, n, state.score_per_group, 0) !=
+                                     SolveStatus::solved)) {
+        const std::string best =
+            outcome.keys.empty() ? "" : " (best score " + std::to_string(outcome.keys.front().score) + ")";
+        say(reporter, "no key from the crib reads as text%s\n", best.c_str());
+        if (!outcome.keys.empty()) short_of_bar = {chosen, outcome.keys.front()};
+        return false;
+    }
+    const FullKey& key = outcome.keys.front();
+    std::memcpy(state.plugboard, key.alphabet, ALPHABET_LETTERS);
+    chosen->settings = key.settings;
+    chosen->has_settings = true;
+    say(reporter, "%s: %s (score %ld)\n", chosen->known->cipher_path.c_str(), key_arguments(key).c_str(),
+        static_cast<long>(key.score));
+    return true;
+}
+
+// The plugboard climbed over the messages whose settings are given; false when there are none.
+bool plugboard_from_given(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+    PlugboardClimb climb;
+    for (const DayMessage& message : state.messages)
+        if (message.given) climb.pieces.push_back({&message.searched, message.settings});
+    if (climb.pieces.empty()) return false;
+    say(reporter, "\n== plugboard from the %zu message%s with given settings ==\n", climb.pieces.size(),
+        climb.pieces.size() == 1 ? "" : "s");
+    fit_day_climb(climb, state, PLUGBOARD_RESTARTS, stop, reporter);
+    const std::int32_t score = climb_plugboard(climb, state.plugboard);
+    say(reporter, "plugboard: %.26s (score %ld)\n", reinterpret_cast<const char*>(state.plugboard),
+        static_cast<long>(score));
+    return true;
+}
+
+}  // namespace
+
+bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+    for (int k = 0; k < ALPHABET_LETTERS; ++k) state.plugboard[k] = static_cast<std::uint8_t>('A' + k);
+    if (plugboard_from_given(state, stop, reporter)) return true;
+    MessageKey from_crib;
+    if (plugboard_from_crib(state, stop, reporter, from_crib)) return true;
+    state.alone = true;
+    if (!from_crib.message && screened_day(state)) return plugboard_screened(state, stop, reporter);
+    return plugboard_alone(state, stop, reporter, from_crib);
+}
+
+}  // namespace purple

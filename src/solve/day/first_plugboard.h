@@ -1,0 +1,20 @@
+// The day's first plugboard, the start of its rounds, found one of four ways: from the
+// messages whose settings are given, from a crib at a known place (crib_search.h), from
+// keys of the longest message checked on the others (plugboard_screened.h), or from a message
+// solved alone (plugboard_alone.h).
+#pragma once
+
+#include <atomic>
+
+#include "engine/reporter.h"
+#include "solve/day/day_state.h"
+
+namespace purple {
+
+constexpr int PLUGBOARD_RESTARTS = 64;  // annealing runs of the first plugboard climb, at most
+
+// Sets state.plugboard, and the settings of the message it came from; with a message solved
+// alone, state.alone. False when a solve alone fails on a file.
+bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter);
+
+}  // namespace purple
