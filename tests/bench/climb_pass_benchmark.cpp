@@ -149,7 +149,7 @@ void plugboard_annealing(benchmark::State& state, bool whole) {
     climb.pieces.push_back({&cipher, bench_key_settings()});
     climb.trigrams = &inputs.trigrams;
     climb.restarts = 1;
-    climb.threads = 1;
+    climb.workers.threads = 1;
     climb.whole_trials = whole;
     for (auto _ : state) {
         std::uint8_t alphabet[ALPHABET_LETTERS];
@@ -191,7 +191,7 @@ void BM_RestartRound(benchmark::State& state) {
     search.candidate.position = 1;
     search.switch1_from = SWITCH_POSITIONS;
     search.rounds = 1;
-    search.threads = 1;
+    search.workers.threads = 1;
     search.good_enough = INT32_MAX;
     search.floors = state.range(0) != 0;
     const Reporter quiet = quiet_reporter();

@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
         search.switch1_from = switch1_from;
         search.source = &source;
         search.trigrams = &trigrams;
-        search.threads = 1;
+        search.workers.threads = 1;
         search.good_enough = solved_score(per_group, static_cast<int>(cipher.size()), 0);
         if (std::getenv("CRIB_BEAM")) search.beam = std::atoi(std::getenv("CRIB_BEAM"));
         if (std::getenv("CRIB_WIDE_BEAM")) search.wide_beam = std::atoi(std::getenv("CRIB_WIDE_BEAM"));

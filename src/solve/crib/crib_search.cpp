@@ -74,7 +74,7 @@ std::vector<CribEntry> run_menu(CribDeal& deal, const MenuPlan& plan, CribOutcom
     std::atomic<int> done{0};
     const InOrder progress = units_progress(search.reporter, "[crib] menu", done, units, search.progress_seconds);
     std::vector<CribEntry> beam;
-    for (int first = 0; first < units && !stop_requested(search.stop); first += MENU_BATCH) {
+    for (int first = 0; first < units && !stop_requested(search.workers.stop); first += MENU_BATCH) {
         std::vector<std::string> inputs;
         for (int unit = first; unit < std::min(units, first + MENU_BATCH); ++unit) inputs.push_back(menu_unit_input(unit));
         std::vector<std::string> results =
@@ -195,14 +195,14 @@ std::vector<FullKey> complete_keys(const CribDeal& deal, const std::vector<CribE
     const CribMenu& menu = deal.menu;
     std::vector<CribEntry> beam(menu_best.begin(),
                                 menu_best.begin() + std::min<long>(width, static_cast<long>(menu_best.size())));
-    for (int g = menu.enumerated; g < static_cast<int>(menu.groups.size()) && !beam.empty() && !stop_requested(search.stop);
+    for (int g = menu.enumerated; g < static_cast<int>(menu.groups.size()) && !beam.empty() && !stop_requested(search.workers.stop);
          ++g)
         beam = extend(deal, beam, g, -1, width);
     for (const int letter : letters_left(menu, *search.cipher)) {
-        if (beam.empty() || stop_requested(search.stop)) break;
+        if (beam.empty() || stop_requested(search.workers.stop)) break;
         beam = extend(deal, beam, -1, letter, width);
     }
-    if (beam.empty() || stop_requested(search.stop)) return {};
+    if (beam.empty() || stop_requested(search.workers.stop)) return {};
     return climb_keys(deal, beam);
 }
 
@@ -220,15 +220,15 @@ CribOutcome search_crib(const CribSearch& search) {
     const MenuPlan plan = menu_plan(search);
     std::string context = crib_units_context(*search.cipher, search.crib, plan, make_letter_model(*search.source),
                                              menu_kept(search), *search.trigrams);
-    CribDeal deal{search, menu, {search.dealer, search.threads, search.stop},
-                  open_units(CRIB_UNITS, std::move(context), search.stop), std::make_unique<Ciphertext>()};
+    CribDeal deal{search, menu, {search.workers.dealer, search.workers.threads, search.workers.stop},
+                  open_units(CRIB_UNITS, std::move(context), search.workers.stop), std::make_unique<Ciphertext>()};
     load_ciphertext(*search.cipher, *deal.ciphertext);
     const std::vector<CribEntry> menu_best = run_menu(deal, plan, outcome);
     if (search.reporter)
         say(*search.reporter, "crib menu: %ld of %ld settings let through, %ld placements of %d letters\n",
             outcome.settings_left, outcome.settings, outcome.placements, outcome.menu_letters);
     outcome.keys = complete_keys(deal, menu_best, search.beam);
-    if (search.wide_beam > search.beam && !stop_requested(search.stop) &&
+    if (search.wide_beam > search.beam && !stop_requested(search.workers.stop) &&
         (outcome.keys.empty() || outcome.keys.front().score < search.good_enough)) {
         if (search.reporter)
             say(*search.reporter, "crib search: no key reaches %ld; again keeping %d placements\n",

@@ -47,15 +47,13 @@ struct CribSearch {
     int switch1_from = 0;                               // 0-based first start of twenties switch 1
     const SourceText* source = nullptr;                 // for the letter-pair measure
     const NgramTable* trigrams = nullptr;
-    int threads = 0;
-    const std::atomic<bool>* stop = nullptr;
     const Reporter* reporter = nullptr;  // a line per stage, when given, and progress lines
     int progress_seconds = 10;
     std::int32_t good_enough = INT32_MAX;  // a climbed key scoring this ends the climbs
     int beam = CRIB_BEAM;
     int wide_beam = CRIB_WIDE_BEAM;
     int climbs = CRIB_CLIMBS;
-    const UnitDealer* dealer = nullptr;  // where the stages run as units (null: on `threads` here)
+    Workers workers;  // where its units run (threads here, or a dealer) and its stop flag
 };
 
 struct CribOutcome {

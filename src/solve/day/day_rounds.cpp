@@ -39,7 +39,7 @@ void search_all_settings(DayState& state, int round, int first, const std::atomi
         const std::vector<int> sixes_starts = pooled_sixes_starts(state, k);
         search.sixes_starts = &sixes_starts;
         search.trigrams = &state.trigrams;
-        search.workers = Workers{state.settings->dealer, state.settings->threads, &stop};
+        search.workers = workers_of(*state.settings, stop);
         search.reporter = &reporter;
         search.label = message.known->cipher_path.c_str();
         search.progress_seconds = state.settings->progress_seconds;
@@ -80,11 +80,9 @@ bool climb_day_plugboard(DayState& state, int round, const std::atomic<bool>& st
 void fit_day_climb(PlugboardClimb& climb, const DayState& state, int restarts, const std::atomic<bool>& stop,
                    const Reporter& reporter) {
     climb.trigrams = &state.trigrams;
-    climb.dealer = state.settings->dealer;
+    climb.workers = workers_of(*state.settings, stop);
     climb.restarts = restarts;
     climb.good_enough = search_goal(state.score_per_group, std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS), 0);
-    climb.threads = state.settings->threads;
-    climb.stop = &stop;
     climb.reporter = &reporter;
     climb.progress_seconds = state.settings->progress_seconds;
 }

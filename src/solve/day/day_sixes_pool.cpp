@@ -39,9 +39,7 @@ void pool_sixes(DayState& state, const std::vector<std::size_t>& order, const st
     const int count = state.settings->candidates;
     PooledSearch search;
     search.count = std::max(2, count - 1);
-    search.threads = state.settings->threads;
-    search.stop = &stop;
-    search.dealer = state.settings->dealer;
+    search.workers = workers_of(*state.settings, stop);
     search.reporter = &reporter;
     search.progress_seconds = state.settings->progress_seconds;
     pool.found = pooled_sixes_candidates(state.model_source, letters, search);

@@ -45,9 +45,7 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
     search.switch1_from = state.settings->switch1_from - 1;
     search.source = &state.model_source;
     search.trigrams = &state.trigrams;
-    search.threads = state.settings->threads;
-    search.dealer = state.settings->dealer;
-    search.stop = &stop;
+    search.workers = workers_of(*state.settings, stop);
     search.reporter = &reporter;
     search.progress_seconds = state.settings->progress_seconds;
     const int n = static_cast<int>(chosen->searched.size());

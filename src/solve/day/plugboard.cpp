@@ -227,16 +227,16 @@ const UnitKindEntry PLUGBOARD_UNITS = {UnitKind::plugboard_start, plugboard_runn
 std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet) {
     const Joined joined = join_pieces(climb.pieces);
     const int starts = 1 + climb.restarts;
-    const Workers workers{climb.dealer, std::min(thread_count(climb.threads), std::min(starts, PLUGBOARD_BATCH)),
-                          climb.stop};
-    const OpenUnits units = open_units(PLUGBOARD_UNITS, plugboard_context(joined, climb, alphabet), climb.stop);
+    const Workers workers{climb.workers.dealer, std::min(thread_count(climb.workers.threads), std::min(starts, PLUGBOARD_BATCH)),
+                          climb.workers.stop};
+    const OpenUnits units = open_units(PLUGBOARD_UNITS, plugboard_context(joined, climb, alphabet), climb.workers.stop);
     std::array<std::uint8_t, ALPHABET_LETTERS> best_letters;
     std::memcpy(best_letters.data(), alphabet, ALPHABET_LETTERS);
     std::int32_t best = -1;
     auto last_report = std::chrono::steady_clock::now();
     // The climb from the given alphabet alone first: when it reads well enough, no annealing.
     for (int first = 0; first < starts && best < climb.good_enough; first += first == 0 ? 1 : PLUGBOARD_BATCH) {
-        if (first > 0 && stop_requested(climb.stop)) break;
+        if (first > 0 && stop_requested(climb.workers.stop)) break;
         const int count = first == 0 ? 1 : std::min(PLUGBOARD_BATCH, starts - first);
         std::vector<std::string> inputs(static_cast<std::size_t>(count));
         for (int k = 0; k < count; ++k) put_bytes(inputs[static_cast<std::size_t>(k)], first + k);

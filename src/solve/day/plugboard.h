@@ -31,16 +31,14 @@ struct PlugboardClimb {
     // The climbs run in batches of PLUGBOARD_BATCH starts; a batch whose best reaches this ends them.
     std::int32_t good_enough = INT32_MAX;
     std::uint64_t seed = 0;
-    int threads = 0;
-    const std::atomic<bool>* stop = nullptr;
     const Reporter* reporter = nullptr;  // a progress line after a batch, every progress_seconds
     int progress_seconds = 10;
     // Each annealing trial deciphered and scored whole: the reference the incremental trials
     // are checked against (the same alphabets, slower).
     bool whole_trials = false;
-    // Each start is a unit of work (PLUGBOARD_UNITS), dealt by the dealer, or when it is null
-    // on `threads` here (the same alphabets).
-    const UnitDealer* dealer = nullptr;
+    // Each start is a unit of work (PLUGBOARD_UNITS), run by `workers` (the same alphabets
+    // wherever they run).
+    Workers workers;
 };
 
 // Climbs the whole alphabet (codes 'A'..'Z', sixes letters at 0-5) from `alphabet`, and from

@@ -36,7 +36,7 @@ KeyScreen day_screen(const DayState& state, const std::vector<std::size_t>& orde
     KeyScreen screen;
     screen.trigrams = &state.trigrams;
     screen.score_per_group = state.score_per_group;
-    screen.workers = Workers{state.settings->dealer, state.settings->threads, &stop};
+    screen.workers = workers_of(*state.settings, stop);
     for (std::size_t k = 1; k < order.size() && screen.messages.size() < SCREEN_MESSAGES; ++k) {
         const DayMessage& other = state.messages[order[k]];
         screen.messages.push_back({&other.searched, {}, other.known->cipher_path});
@@ -71,10 +71,8 @@ FullKey screened_search(const DayState& state, const DayMessage& message, const 
     search.trigrams = &state.trigrams;
     search.candidate = candidate;
     search.switch1_from = state.settings->switch1_from;
-    search.threads = state.settings->threads;
-    search.dealer = state.settings->dealer;
+    search.workers = workers_of(*state.settings, stop);
     search.good_enough = INT32_MAX;
-    search.stop = &stop;
     search.progress_seconds = state.settings->progress_seconds;
     fit_restart_search(search, static_cast<int>(message.searched.size()), true);
     search.rounds = rounds;

@@ -47,7 +47,7 @@ void refine_records(SolveState& state, const SixesCandidate& candidate, const Mo
     if (stop.load()) {
         for (FullKey& key : keys) key.score = score_key(key, *state.ciphertext, state.trigrams);
     } else {
-        refine_keys(keys, *state.ciphertext, state.trigrams, Workers{settings.dealer, settings.threads, &stop});
+        refine_keys(keys, *state.ciphertext, state.trigrams, workers_of(settings, stop));
     }
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const MotionOutcome& outcome = outcomes[motions[k]];
@@ -70,10 +70,8 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     stage.trigrams = &state.trigrams;
     stage.candidate = candidate;
     stage.switch1_from = settings.switch1_from;
-    stage.threads = settings.threads;
-    stage.stop = &stop;
+    stage.workers = workers_of(settings, stop);
     stage.progress_seconds = settings.progress_seconds;
-    stage.dealer = settings.dealer;
     for (int m = 0; m < MOTION_COUNT; ++m) stage.report_paths[m] = twenties_report_path(state.paths, index, m);
     // A record that reads far beyond chance ends the stage; too short a message has no such bar.
     const int n = state.ciphertext->n;
@@ -140,8 +138,7 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     search.trigrams = &state.trigrams;
     search.candidate = candidate;
     search.switch1_from = settings.switch1_from;
-    search.threads = settings.threads;
-    search.dealer = settings.dealer;
+    search.workers = workers_of(settings, stop);
     search.good_enough =
         search_goal(state.score_per_group, state.ciphertext->n, sixes_share_of(state, candidate.sixes));
     fit_restart_search(search, state.ciphertext->n, chains);
@@ -152,7 +149,6 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     search.chain.whole_alphabet = probe;
     if (probe) search.rounds = std::min(search.rounds, SIXES_PROBE_ROUNDS);
     describe_restart_search(search, settings, index, chains, reporter);
-    search.stop = &stop;
     search.progress_seconds = settings.progress_seconds;
     Checkpoint& checkpoint = state.checkpoint;
     if (state.resume && state.resume->candidate == index && state.resume->step == step) {

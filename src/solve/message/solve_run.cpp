@@ -56,11 +56,9 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
     sixes.message = state.message_read ? &state.message : nullptr;
     sixes.report_path = state.paths.sixes_report;
     sixes.statistics_path = state.paths.bigram_stats;
-    sixes.threads = settings.threads;
+    sixes.workers = workers_of(settings, stop);
     sixes.candidates = settings.candidates;
-    sixes.dealer = settings.dealer;
     sixes.probes = settings.sixes_probes;
-    sixes.stop = &stop;
     std::vector<SixesCandidate> probes;
     if (!run_sixes_stage(sixes, *state.ciphertext, candidates, reporter, &probes)) return false;
     if (state.ciphertext->n == 0 || candidates.empty()) {

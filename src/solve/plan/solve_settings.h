@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include <atomic>
+
 #include "engine/unit_dealer.h"
 #include "solve/plan/length_plan.h"
+#include "solve/work/units.h"
 
 namespace purple {
 
@@ -31,5 +34,10 @@ struct SolveSettings {
     // checkpoint does not keep it: a day taken up again sets it again).
     int restart_rounds = 0;
 };
+
+// Where the solve's stages run their units: the settings' dealer or threads, and `stop`.
+inline Workers workers_of(const SolveSettings& settings, const std::atomic<bool>& stop) {
+    return Workers{settings.dealer, settings.threads, &stop};
+}
 
 }  // namespace purple

@@ -254,10 +254,8 @@ double pooled_sixes_likelihood(const TripleModel& model, const std::vector<const
 std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
                                             const std::vector<SixLetters>& seeds, int random_starts, int count,
-                                            int threads, const std::atomic<bool>* stop, int attempt,
-                                            const UnitDealer* dealer) {
-    const Workers workers{dealer, threads, stop};
-    const OpenUnits units = open_units(POOLED_UNITS, pooled_context(model, messages), stop);
+                                            const Workers& workers, int attempt) {
+    const OpenUnits units = open_units(POOLED_UNITS, pooled_context(model, messages), workers.stop);
     return climb_opened(model, messages, seeds, random_starts, count, workers, units, attempt);
 }
 
@@ -270,9 +268,9 @@ SixLetters six_letters_of(const std::uint8_t* sixes) {
 std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
                                              const std::vector<const std::vector<std::uint8_t>*>& messages,
                                              const std::vector<SixLetters>& seeds, const PooledSearch& search) {
-    const Workers workers{search.dealer, search.threads, search.stop};
+    const Workers& workers = search.workers;
     // Every search deals its units with the same context, opened once.
-    const OpenUnits units = open_units(POOLED_UNITS, pooled_context(triples, messages), search.stop);
+    const OpenUnits units = open_units(POOLED_UNITS, pooled_context(triples, messages), search.workers.stop);
     // Right letters stand well clear of the next; while the best does not, the search goes
     // on from other random guesses (and the best so far), as the key's hill is easily missed.
     const int kept = std::max(search.count, 2);  // two at least, to tell whether the best stand clear
@@ -283,7 +281,7 @@ std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
     std::vector<PooledSixes> found =
         climb_opened(triples, messages, seeds, POOLED_RANDOM_STARTS, listed, workers, units, 0);
     auto last_report = std::chrono::steady_clock::now();
-    for (int attempt = 1; attempt < search.searches && !pooled_sixes_clear(found) && !stop_requested(search.stop);
+    for (int attempt = 1; attempt < search.searches && !pooled_sixes_clear(found) && !stop_requested(search.workers.stop);
          ++attempt) {
         std::vector<SixLetters> best;
         for (std::size_t k = 0; k < std::min(found.size(), static_cast<std::size_t>(kept)); ++k)
@@ -309,8 +307,8 @@ std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
 std::vector<PooledSixes> pooled_sixes_candidates(const SourceText& source,
                                                  const std::vector<const std::vector<std::uint8_t>*>& messages,
                                                  const PooledSearch& search) {
-    const int threads = search.threads;
-    const std::atomic<bool>* stop = search.stop;
+    const int threads = search.workers.threads;
+    const std::atomic<bool>* stop = search.workers.stop;
     TripleModel triples;
     if (!build_triple_model(source, triples)) return {};
     auto pairs = std::make_unique<PairModel>();

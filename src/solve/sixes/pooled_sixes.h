@@ -46,12 +46,11 @@ SixLetters six_letters_of(const std::uint8_t* sixes);
 // `count` results with distinct letter sets, best first. The same on any number of threads;
 // another `attempt` draws other random guesses. Once `stop` is set the searches not yet done
 // are left out (the result may be empty). Each climb and annealing run is a unit of work
-// (POOLED_UNITS), dealt by `dealer`, or when it is null on `threads` here (the same results).
+// (POOLED_UNITS) run by `workers` (the same results wherever they run).
 std::vector<PooledSixes> climb_pooled_sixes(const TripleModel& model,
                                             const std::vector<const std::vector<std::uint8_t>*>& messages,
                                             const std::vector<SixLetters>& seeds, int random_starts, int count,
-                                            int threads = 0, const std::atomic<bool>* stop = nullptr,
-                                            int attempt = 0, const UnitDealer* dealer = nullptr);
+                                            const Workers& workers = {}, int attempt = 0);
 
 constexpr int POOLED_SEEDS_PER_MESSAGE = 10;  // each message's own best guesses climbed again over all
 constexpr std::size_t POOLED_MAX_SEEDS = 60;   // ... from the first messages, at most
@@ -68,9 +67,7 @@ bool pooled_sixes_clear(const std::vector<PooledSixes>& found);
 struct PooledSearch {
     int count = 3;  // guesses wanted
     int also = 0;   // further results returned after them (the searches do not start from these)
-    int threads = 0;
-    const std::atomic<bool>* stop = nullptr;
-    const UnitDealer* dealer = nullptr;
+    Workers workers;  // where its units run (threads here, or a dealer) and its stop flag
     int searches = POOLED_ATTEMPTS;      // at most, while the best are not clear
     const Reporter* reporter = nullptr;  // a progress line after a search, every progress_seconds
     int progress_seconds = 10;

@@ -54,10 +54,8 @@ std::vector<SixesCandidate> wide_sixes_search(const SixesStage& stage, const Tri
     PooledSearch search;
     search.count = stage.candidates;
     search.also = stage.probes;
-    search.threads = stage.threads;
-    search.dealer = stage.dealer;
+    search.workers = stage.workers;
     search.searches = WIDE_SIXES_SEARCHES;
-    search.stop = stage.stop;
     const std::vector<PooledSixes> found = search_pooled_sixes(triples, {&letters}, seeds, search);
     std::vector<SixesCandidate> wide;
     for (const PooledSixes& result : found) {
@@ -109,18 +107,18 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
     std::int32_t high_score = 0;
     std::vector<PositionClimbs> climbs;
     climb_sixes_positions(ciphertext, table, 0, LAST_SIXES_POSITION - 1, random, stage.report_path.c_str(), high_score,
-                          reporter, stage.threads, &climbs);
+                          reporter, stage.workers.threads, &climbs);
     const int wanted = stage.candidates + std::max(stage.probes, 0);
     const std::vector<SixesCandidate> attack = pick_sixes_candidates(climbs, 1, wanted);
     auto model = std::make_unique<PairModel>();
     const SourceText& model_source = stage.model_source ? *stage.model_source : *stage.source;
     build_pair_model(model_source, *model);
     const std::vector<SixesCandidate> likely =
-        likely_sixes_candidates(*model, ciphertext, climbs, std::max(wanted, TRIPLE_CLIMB_STARTS), stage.threads);
+        likely_sixes_candidates(*model, ciphertext, climbs, std::max(wanted, TRIPLE_CLIMB_STARTS), stage.workers.threads);
     TripleModel triples;
     const std::vector<SixesCandidate> sharper =
         build_triple_model(model_source, triples)
-            ? climb_sixes_by_triples(triples, ciphertext, likely, wanted, stage.threads)
+            ? climb_sixes_by_triples(triples, ciphertext, likely, wanted, stage.workers.threads)
             : std::vector<SixesCandidate>();
     // The wide search is seeded with the triples' first `candidates` results, as without probes.
     const std::vector<SixesCandidate> seeds(

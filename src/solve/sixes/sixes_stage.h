@@ -10,7 +10,7 @@
 #include "attacks/intake.h"
 #include "attacks/sixes_attack.h"
 #include "engine/reporter.h"
-#include "engine/unit_dealer.h"
+#include "solve/work/units.h"
 #include "solve/key/candidate.h"
 #include "solve/plan/length_plan.h"
 #include "stats/source_text.h"
@@ -33,14 +33,12 @@ struct SixesStage {
     const std::vector<std::uint8_t>* message = nullptr;  // the cipher file's letters; null: it cannot be read
     std::string report_path;
     std::string statistics_path;  // where the bigram statistics are written
-    int threads = 0;              // 0: one per core
     int candidates = 3;
-    const UnitDealer* dealer = nullptr;  // where the wide search's units run (null: here)
     int wide_below = WIDE_SIXES_LETTERS;  // messages shorter than this get the wide search
     int probes = 0;  // further candidates wanted after the `candidates`, in the same order
-    // Set (Ctrl-C, a time limit): the wide search runs no further climbs, and the candidates
-    // are what the stage has so far.
-    const std::atomic<bool>* stop = nullptr;
+    // Where the wide search's units run; once the stop is set (Ctrl-C, a time limit) it runs no
+    // further climbs, and the candidates are what the stage has so far.
+    Workers workers;
 };
 
 // Runs the sixes attack over positions 1-25 with purple-climb's console lines and report,

@@ -175,7 +175,7 @@ SweepBest sweep(const RestartSearch& search, const OpenUnits& open, const ClimbF
         inputs.push_back(sweep_unit_input(unit));
     }
     SweepBest best;
-    for (const std::string& result : deal_units(Workers{search.dealer, search.threads, search.stop}, open, inputs)) {
+    for (const std::string& result : deal_units(search.workers, open, inputs)) {
         SweepResult read;
         if (!read_sweep_result(result, read) || read.combination < 0) continue;
         SweepBest found;
@@ -199,7 +199,7 @@ ClimbFloors measure_climb_floors(RestartUnits& units, const RestartSearch& searc
     const FullKey start = key_from_sixes_letters(search.candidate.sixes, search.candidate.position);
     std::vector<std::int32_t> after[2] = {std::vector<std::int32_t>(FLOOR_CLIMBS),
                                           std::vector<std::int32_t>(FLOOR_CLIMBS)};
-    parallel_for(FLOOR_CLIMBS, search.threads, [&](int k, int) {
+    parallel_for(FLOOR_CLIMBS, search.workers.threads, [&](int k, int) {
         std::uint64_t state = FLOOR_SEED + static_cast<std::uint64_t>(k);
         const std::uint64_t value = next_fixed_value(state);
         FullKey trial = start;
@@ -235,7 +235,7 @@ void fit_restart_search(RestartSearch& search, int n, bool chains) {
 FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter) {
     const Ciphertext& ciphertext = *search.ciphertext;
     const OpenUnits open = open_units(
-        RESTART_UNITS, twenties_context(ciphertext, *search.trigrams, search.candidate, search.switch1_from), search.stop);
+        RESTART_UNITS, twenties_context(ciphertext, *search.trigrams, search.candidate, search.switch1_from), search.workers.stop);
     RestartUnits units;
     read_twenties_context(open.context, units.shared);
     const ClimbFloors floors = measure_climb_floors(units, search);
@@ -258,10 +258,10 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
                     ++done;
                     continue;
                 }
-                if (stop_requested(search.stop)) return best;
+                if (stop_requested(search.workers.stop)) return best;
                 const SweepBest found = sweep(search, open, floors, start, round, motion, switch1);
                 if (found.combination >= 0 && found.key.score > best.score) best = found.key;
-                if (stop_requested(search.stop)) return best;  // a sweep cut short does not count as done
+                if (stop_requested(search.workers.stop)) return best;  // a sweep cut short does not count as done
                 ++done;
                 if (search.sweep_done) search.sweep_done(done, best);
                 if (search.screen && found.combination >= 0 && search.screen(found.key)) return found.key;

@@ -28,10 +28,8 @@ struct RestartSearch {
     int rounds = 16;                  // climbs per combination and motion, at most
     ChainLimits chain;                // each climb continued as a chain (chain_climb.h); none by default
     bool floors = true;               // single climbs give up below floors measured at the start
-    int threads = 0;                  // 0: one per core
-    const UnitDealer* dealer = nullptr;  // where the sweeps' units run (null: on `threads` here)
+    Workers workers;                  // where its units run (threads here, or a dealer) and its stop flag
     std::int32_t good_enough = 0;     // a key scoring this ends the search
-    const std::atomic<bool>* stop = nullptr;
     int progress_seconds = 10;
     // Taken up after `first_sweep` sweeps whose best key was `resume_best`; 0: a new search.
     int first_sweep = 0;

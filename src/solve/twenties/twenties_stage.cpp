@@ -54,7 +54,7 @@ void run_round(const TwentiesStage& stage, const OpenUnits& open, int end, Motio
         motions.push_back(m);
     }
     const std::vector<std::string> results =
-        deal_units(Workers{stage.dealer, stage.threads, stage.stop}, open, std::move(inputs));
+        deal_units(stage.workers, open, std::move(inputs));
     const int per_motion = stage_combinations(stage.switch1_from);
     for (std::size_t k = 0; k < motions.size(); ++k) {
         const int m = motions[k];
@@ -91,7 +91,7 @@ int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext,
     for (int m = 0; m < MOTION_COUNT; ++m) outcomes[m] = MotionOutcome{};
     if (stage.resume) resume_motions(stage, states, outcomes);
     const OpenUnits open = open_units(
-        TWENTIES_UNITS, twenties_context(ciphertext, *stage.trigrams, stage.candidate, stage.switch1_from), stage.stop);
+        TWENTIES_UNITS, twenties_context(ciphertext, *stage.trigrams, stage.candidate, stage.switch1_from), stage.workers.stop);
 
     using Clock = std::chrono::steady_clock;
     const auto begin = Clock::now();
@@ -102,7 +102,7 @@ int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext,
     for (int m = 0; m < MOTION_COUNT; ++m) done = std::max(done, outcomes[m].combinations);
     for (int end = done + TWENTIES_ROUND_COMBINATIONS;; end += TWENTIES_ROUND_COMBINATIONS) {
         run_round(stage, open, end, states, outcomes);
-        if (stop_requested(stage.stop)) return -1;
+        if (stop_requested(stage.workers.stop)) return -1;
         if (stage.round_done) stage.round_done(states);
         const int reached = motion_reaching(stage, outcomes);
         if (reached >= 0 || end >= per_motion) return reached;

@@ -10,7 +10,7 @@
 #include "attacks/intake.h"
 #include "engine/reporter.h"
 #include "solve/key/candidate.h"
-#include "engine/unit_dealer.h"
+#include "solve/work/units.h"
 #include "solve/twenties/motion_state.h"
 #include "solve/key/motions.h"
 #include "stats/ngram.h"
@@ -23,9 +23,7 @@ struct TwentiesStage {
     const NgramTable* trigrams = nullptr;
     SixesCandidate candidate;
     int switch1_from = 1;  // 1-based, as purple-climb's -t
-    int threads = 0;       // 0: one per core
     std::string report_paths[MOTION_COUNT];
-    const std::atomic<bool>* stop = nullptr;  // checked before every combination
     int progress_seconds = 10;                // between two progress reports
     // A record scoring this ends the stage at the end of the round in which it was written
     // (0: every motion sweeps every combination).
@@ -33,8 +31,8 @@ struct TwentiesStage {
     // Each motion's state at the end of an earlier round to go on from, its report cut back to
     // that length (null: a new stage).
     const MotionState* resume = nullptr;
-    // Where the rounds' units run (null: on `threads` threads of this process).
-    const UnitDealer* dealer = nullptr;
+    // Where the rounds' units run; the stop is checked before every combination.
+    Workers workers;
     // Called after every whole round with each motion's state then.
     std::function<void(const MotionState states[MOTION_COUNT])> round_done;
 };

@@ -137,14 +137,14 @@ TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreadsAndAsUnits) {
     std::vector<std::string> found;
     for (const int threads : {1, 2, 0}) {
         CribSearch search;
-        if (threads == 0) search.dealer = &elsewhere;
+        if (threads == 0) search.workers.dealer = &elsewhere;
         search.cipher = &cipher;
         search.crib = Crib{p2_text().substr(0, 15), 1};
         search.known = &known;
         search.switch1_from = 16;  // switch 1 from 17, the key's
         search.source = &english_tables().source;
         search.trigrams = &english_tables().trigrams;
-        search.threads = threads;
+        search.workers.threads = threads;
         search.wide_beam = search.beam;  // one pass, all of whose keys are climbed
         const CribOutcome outcome = search_crib(search);
         ASSERT_EQ(outcome.keys.size(), static_cast<std::size_t>(CRIB_CLIMBS));

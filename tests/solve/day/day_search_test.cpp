@@ -92,7 +92,7 @@ TEST(PlugboardClimbTest, FindsThePlugboardFromOneMessageWithGivenSettings) {
     climb.good_enough = 700;  // the key scores 724
     std::string found[2];
     for (const int threads : {1, 2}) {
-        climb.threads = threads;
+        climb.workers.threads = threads;
         std::uint8_t alphabet[ALPHABET_LETTERS];
         for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
         EXPECT_EQ(climb_plugboard(climb, alphabet), 724);
@@ -112,7 +112,7 @@ TEST(PlugboardClimbTest, IncrementalAnnealingMatchesWholeTrials) {
     climb.trigrams = &english_tables().trigrams;
     climb.restarts = 2;
     climb.seed = 5;
-    climb.threads = 2;
+    climb.workers.threads = 2;
     std::string found[2];
     std::int32_t scores[2] = {};
     for (const bool whole : {true, false}) {
@@ -162,7 +162,7 @@ TEST(DaySearchUnitsTest, DealtUnitsGiveTheSameResults) {
         EXPECT_TRUE(dealt.found);
         EXPECT_TRUE(same(dealt.settings, here.settings));
         EXPECT_EQ(dealt.score, here.score);
-        climb.dealer = &dealer;
+        climb.workers.dealer = &dealer;
         std::uint8_t alphabet[ALPHABET_LETTERS];
         for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
         EXPECT_EQ(climb_plugboard(climb, alphabet), score);

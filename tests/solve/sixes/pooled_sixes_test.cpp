@@ -43,13 +43,13 @@ TEST(PooledSixesTest, FindsLettersThatNoMessageShowsAlone) {
     const std::vector<int> positions = {13, 4, 20};
     for (int k = 0; k < 3; ++k) {
         const std::vector<const std::vector<std::uint8_t>*> alone = {day[static_cast<std::size_t>(k)]};
-        const std::vector<PooledSixes> found = climb_pooled_sixes(triples, alone, {}, 4, 1, 2);
+        const std::vector<PooledSixes> found = climb_pooled_sixes(triples, alone, {}, 4, 1, Workers{nullptr, 2, nullptr});
         ASSERT_EQ(found.size(), 1u);
         EXPECT_GT(found[0].likelihood, pooled_sixes_likelihood(triples, alone, codes("PSKMDG"))) << k;
     }
 
     PooledSearch search;
-    search.threads = 2;
+    search.workers.threads = 2;
     search.searches = 3;  // the key's letters stand 4.4 above the next: in doubt, the search would go on
     const std::vector<PooledSixes> found = pooled_sixes_candidates(english_tables().source, day, search);
     ASSERT_EQ(found.size(), 3u);
@@ -73,7 +73,7 @@ TEST(PooledSixesTest, SearchesAgainWhileTheBestLettersAreInDoubt) {
     const Reporter reporter = progress.reporter();
     PooledSearch search;
     search.count = 2;
-    search.threads = 2;
+    search.workers.threads = 2;
     search.reporter = &reporter;
     search.progress_seconds = 0;
     const std::vector<PooledSixes> found = pooled_sixes_candidates(english_tables().source, day, search);
@@ -95,13 +95,13 @@ TEST(PooledSixesTest, SameOnOneAndTwoThreadsAndAsUnits) {
     TripleModel triples;
     ASSERT_TRUE(build_triple_model(english_tables().source, triples));
     const std::vector<SixLetters> seeds = {{'P', 'S', 'K', 'A', 'B', 'C'}};
-    const std::vector<PooledSixes> one = climb_pooled_sixes(triples, day, seeds, 2, 3, 1);
+    const std::vector<PooledSixes> one = climb_pooled_sixes(triples, day, seeds, 2, 3, Workers{nullptr, 1, nullptr});
     ASSERT_EQ(one.size(), 3u);
     const UnitDealer dealers[] = {local_unit_dealer(2), elsewhere_dealer()};
     const std::vector<PooledSixes> others[] = {
-        climb_pooled_sixes(triples, day, seeds, 2, 3, 2),
-        climb_pooled_sixes(triples, day, seeds, 2, 3, 1, nullptr, 0, &dealers[0]),
-        climb_pooled_sixes(triples, day, seeds, 2, 3, 1, nullptr, 0, &dealers[1]),
+        climb_pooled_sixes(triples, day, seeds, 2, 3, Workers{nullptr, 2, nullptr}),
+        climb_pooled_sixes(triples, day, seeds, 2, 3, Workers{&dealers[0], 1, nullptr}),
+        climb_pooled_sixes(triples, day, seeds, 2, 3, Workers{&dealers[1], 1, nullptr}),
     };
     for (const std::vector<PooledSixes>& other : others) {
         ASSERT_EQ(one.size(), other.size());
@@ -119,8 +119,8 @@ TEST(PooledSixesTest, StoppedSearchGivesNoCandidates) {
     const std::vector<std::uint8_t> m1 = day_message(1);
     const std::atomic<bool> stop{true};
     PooledSearch search;
-    search.threads = 2;
-    search.stop = &stop;
+    search.workers.threads = 2;
+    search.workers.stop = &stop;
     EXPECT_TRUE(pooled_sixes_candidates(english_tables().source, {&m1, &m1}, search).empty());
 }
 
@@ -143,7 +143,7 @@ TEST(PooledSixesTest, UnitsBegunAfterTheStopGiveNoResult) {
         }
     };
     const std::vector<SixLetters> seeds = {{'P', 'S', 'K', 'A', 'B', 'C'}};
-    const std::vector<PooledSixes> found = climb_pooled_sixes(triples, day, seeds, 4, 3, 1, &stop, 0, &one_then_stop);
+    const std::vector<PooledSixes> found = climb_pooled_sixes(triples, day, seeds, 4, 3, Workers{&one_then_stop, 1, &stop});
     EXPECT_EQ(dealt, 1);
     ASSERT_EQ(found.size(), 1u);
     std::vector<int> positions;

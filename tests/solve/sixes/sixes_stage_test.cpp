@@ -43,7 +43,7 @@ std::vector<std::string> stage_candidates(const std::vector<std::uint8_t>& messa
     stage.message = &message;
     stage.report_path = (folder.path / "cipher_6.txt").string();
     stage.statistics_path = (folder.path / "bicount.TXT").string();
-    stage.threads = 2;
+    stage.workers.threads = 2;
     stage.wide_below = wide_below;
     stage.probes = probes;
     auto ciphertext = std::make_unique<Ciphertext>();

@@ -128,14 +128,14 @@ TEST_F(ChainClimbTest, RestartSearchOfAShortMessageFindsItsKeyTheSameWayOnAnyNum
     fit_restart_search(search, ciphertext_->n);
     EXPECT_EQ(search.rounds, CHAIN_ROUNDS);
 
-    search.threads = 2;
+    search.workers.threads = 2;
     const FullKey found = run_restart_search(search, quiet_reporter());
     EXPECT_GE(found.score, search.good_enough);
     EXPECT_EQ(twenties_of(found.alphabet), CHAIN_TWENTIES);
     EXPECT_EQ(found.settings.twenties_start[1], 13);
     EXPECT_EQ(found.settings.twenties_start[2], 20);
 
-    search.threads = 1;
+    search.workers.threads = 1;
     const FullKey again = run_restart_search(search, quiet_reporter());
     EXPECT_EQ(twenties_of(again.alphabet), twenties_of(found.alphabet));
     EXPECT_EQ(again.score, found.score);

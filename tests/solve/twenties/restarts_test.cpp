@@ -37,7 +37,7 @@ protected:
         std::memcpy(made.candidate.sixes, "VCXMTP", SIXES_LETTERS);
         made.candidate.position = 18;
         made.switch1_from = 25;
-        made.threads = threads;
+        made.workers.threads = threads;
         made.good_enough = readable_score(english_tables().score_per_group,
                                           ciphertext_->n);
         made.progress_seconds = 1000;
@@ -73,7 +73,7 @@ TEST_F(RestartSearchTest, FindsTheKeyTheSameWayOnAnyNumberOfThreads) {
     // As units of work, each read from its bytes alone (the climbs' floors among them).
     RestartSearch as_units = search(1);
     const UnitDealer elsewhere = elsewhere_dealer();
-    as_units.dealer = &elsewhere;
+    as_units.workers.dealer = &elsewhere;
     const FullKey dealt = run_restart_search(as_units, quiet_reporter());
     EXPECT_EQ(twenties_of(dealt), twenties_of(found));
     EXPECT_EQ(dealt.score, found.score);
@@ -100,7 +100,7 @@ TEST_F(RestartSearchTest, EndsWithTheKeyTheScreenTakes) {
 TEST_F(RestartSearchTest, StopsWhenAskedWithTheSixesLettersAsGiven) {
     RestartSearch stopped = search(2);
     const std::atomic<bool> stop{true};
-    stopped.stop = &stop;
+    stopped.workers.stop = &stop;
     const FullKey key = run_restart_search(stopped, quiet_reporter());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.alphabet), SIXES_LETTERS), "VCXMTP");
     EXPECT_EQ(key.settings.sixes_start, 17);

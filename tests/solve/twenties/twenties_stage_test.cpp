@@ -39,7 +39,7 @@ StageRun run_stage(const Ciphertext& ciphertext, int threads, const ScratchFolde
     std::memcpy(stage.candidate.sixes, "VCXMTP", SIXES_LETTERS);
     stage.candidate.position = 18;
     stage.switch1_from = 25;
-    stage.threads = threads;
+    stage.workers.threads = threads;
     stage.progress_seconds = 1000;
     stage.good_enough = solved_score(english_tables().score_per_group, ciphertext.n,
                                      sixes_letter_share(stage.candidate.sixes, ciphertext.letters, ciphertext.n));
