@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "solve/resume/day_checkpoint.h"
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 #include "solve/day/traffic_solve.h"
 
 namespace purple {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 
 using namespace purple;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 
 namespace purple {
 

@@ -30,7 +30,7 @@
 #include "engine/reporter.h"
 #include "solve/work/units.h"
 #include "solve/key/key.h"
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 #include "stats/ngram.h"
 #include "stats/source_text.h"
 

@@ -15,7 +15,7 @@
 #include "solve/crib/crib_menu.h"
 #include "solve/crib/letter_model.h"
 #include "solve/crib/switch_permutations.h"
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 #include "solve/key/key.h"
 #include "stats/ngram.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/reporter.h"
 #include "solve/day/day_state.h"
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 
 namespace purple {
 

@@ -11,7 +11,7 @@
 
 #include "attacks/intake.h"
 #include "machine/machine.h"
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 #include "solve/key/key.h"
 #include "solve/plan/solve_settings.h"
 #include "solve/resume/day_checkpoint.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 #include "solve/work/units.h"
 #include "stats/ngram.h"
 

@@ -10,7 +10,7 @@
 #include "engine/reporter.h"
 #include "solve/work/units.h"
 #include "machine/machine.h"
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 #include "stats/ngram.h"
 
 namespace purple {

@@ -10,7 +10,7 @@
 #include "engine/reporter.h"
 #include "solve/resume/day_checkpoint.h"
 #include "solve/message/solve_run.h"
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 
 namespace purple {
 

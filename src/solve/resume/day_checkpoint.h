@@ -14,7 +14,7 @@
 
 #include "machine/machine.h"
 #include "solve/plan/solve_settings.h"
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 
 namespace purple {
 

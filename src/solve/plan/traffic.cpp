@@ -1,4 +1,4 @@
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 
 #include <filesystem>
 #include <sstream>

@@ -1,5 +1,5 @@
 // The traffic file: what each line may say, and the line number of the first thing wrong.
-#include "solve/day/traffic.h"
+#include "solve/plan/traffic.h"
 
 #include <gtest/gtest.h>
 
