@@ -181,9 +181,7 @@ std::string crib_units_context(const std::vector<std::uint8_t>& cipher, const Cr
 }
 
 RunUnit crib_units_runner(const std::string& context, const std::atomic<bool>* stop) {
-    auto units = std::make_shared<CribUnits>();
-    if (!read_crib_context(context, *units)) return RunUnit();
-    return [units, stop](const std::string& input) { return run_crib_unit(*units, input, stop); };
+    return shared_runner<CribUnits>(context, stop, read_crib_context, run_crib_unit);
 }
 
 std::string menu_unit_input(int unit) {

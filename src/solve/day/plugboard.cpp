@@ -210,14 +210,13 @@ std::string run_plugboard_unit(const PlugboardUnits& units, const std::string& i
 // Once `stop` is set, the annealing starts not yet begun give no result (the climb from the
 // given alphabet always runs).
 RunUnit plugboard_runner(const std::string& context, const std::atomic<bool>* stop) {
-    auto units = std::make_shared<PlugboardUnits>();
-    if (!read_plugboard_context(context, *units)) return RunUnit();
-    return [units, stop](const std::string& input) {
+    const auto run = [](const PlugboardUnits& units, const std::string& input, const std::atomic<bool>* stopped) {
         std::size_t at = 0;
         int start = 0;
-        if (take_bytes(input, at, start) && start > 0 && stop_requested(stop)) return std::string();
-        return run_plugboard_unit(*units, input);
+        if (take_bytes(input, at, start) && start > 0 && stop_requested(stopped)) return std::string();
+        return run_plugboard_unit(units, input);
     };
+    return shared_runner<PlugboardUnits>(context, stop, read_plugboard_context, run);
 }
 
 }  // namespace
@@ -227,8 +226,8 @@ const UnitKindEntry PLUGBOARD_UNITS = {UnitKind::plugboard_start, plugboard_runn
 std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet) {
     const Joined joined = join_pieces(climb.pieces);
     const int starts = 1 + climb.restarts;
-    const Workers workers{climb.workers.dealer, std::min(thread_count(climb.workers.threads), std::min(starts, PLUGBOARD_BATCH)),
-                          climb.workers.stop};
+    Workers workers = climb.workers;
+    workers.threads = std::min(thread_count(workers.threads), std::min(starts, PLUGBOARD_BATCH));
     const OpenUnits units = open_units(PLUGBOARD_UNITS, plugboard_context(joined, climb, alphabet), climb.workers.stop);
     std::array<std::uint8_t, ALPHABET_LETTERS> best_letters;
     std::memcpy(best_letters.data(), alphabet, ALPHABET_LETTERS);

@@ -158,9 +158,7 @@ std::string run_settings_unit(const SettingsUnits& units, const std::string& inp
 }
 
 RunUnit settings_runner(const std::string& context, const std::atomic<bool>* stop) {
-    auto units = std::make_shared<SettingsUnits>();
-    if (!read_settings_context(context, *units)) return RunUnit();
-    return [units, stop](const std::string& input) { return run_settings_unit(*units, input, stop); };
+    return shared_runner<SettingsUnits>(context, stop, read_settings_context, run_settings_unit);
 }
 
 // The motions the search tries: all, or the known one.

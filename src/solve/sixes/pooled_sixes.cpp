@@ -175,11 +175,10 @@ std::string run_pooled_unit(const PooledUnits& units, const std::string& input) 
 
 // Once `stop` is set, the units not yet started give no result.
 RunUnit pooled_runner(const std::string& context, const std::atomic<bool>* stop) {
-    auto units = std::make_shared<PooledUnits>();
-    if (!read_pooled_context(context, *units)) return RunUnit();
-    return [units, stop](const std::string& input) {
-        return stop_requested(stop) ? std::string() : run_pooled_unit(*units, input);
+    const auto run = [](const PooledUnits& units, const std::string& input, const std::atomic<bool>* stopped) {
+        return stop_requested(stopped) ? std::string() : run_pooled_unit(units, input);
     };
+    return shared_runner<PooledUnits>(context, stop, read_pooled_context, run);
 }
 
 }  // namespace

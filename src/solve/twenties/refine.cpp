@@ -146,9 +146,7 @@ std::string run_refine_unit(const RefineUnits& units, const std::string& input, 
 }
 
 RunUnit refine_runner(const std::string& context, const std::atomic<bool>* stop) {
-    auto units = std::make_shared<RefineUnits>();
-    if (!read_refine_context(context, *units)) return RunUnit();
-    return [units, stop](const std::string& input) { return run_refine_unit(*units, input, stop); };
+    return shared_runner<RefineUnits>(context, stop, read_refine_context, run_refine_unit);
 }
 
 }  // namespace

@@ -297,9 +297,8 @@ bool read_sweep_result(const std::string& result, SweepResult& found) {
 namespace {
 
 RunUnit restart_runner(const std::string& context, const std::atomic<bool>* stop) {
-    auto units = std::make_shared<RestartUnits>();
-    if (!read_twenties_context(context, units->shared)) return RunUnit();
-    return [units, stop](const std::string& input) { return run_restart_unit(*units, input, stop); };
+    const auto read = [](const std::string& bytes, RestartUnits& units) { return read_twenties_context(bytes, units.shared); };
+    return shared_runner<RestartUnits>(context, stop, read, run_restart_unit);
 }
 
 }  // namespace

@@ -109,9 +109,7 @@ bool read_twenties_unit_result(const std::string& result, int per_motion, Motion
 namespace {
 
 RunUnit twenties_runner(const std::string& context, const std::atomic<bool>* stop) {
-    auto units = std::make_shared<TwentiesUnits>();
-    if (!read_twenties_context(context, *units)) return RunUnit();
-    return [units, stop](const std::string& input) { return run_twenties_unit(*units, input, stop); };
+    return shared_runner<TwentiesUnits>(context, stop, read_twenties_context, run_twenties_unit);
 }
 
 }  // namespace

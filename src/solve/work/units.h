@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ struct UnitKindEntry {
     UnitKind kind;
     MakeRunner runner;
 };
+
+// A kind's runner whose units share a `Units` read once from the context by read(context, units)
+// (false: the context does not read, an empty runner); each unit is run(units, input, stop).
+template <typename Units, typename Read, typename Run>
+RunUnit shared_runner(const std::string& context, const std::atomic<bool>* stop, Read read, Run run) {
+    auto units = std::make_shared<Units>();
+    if (!read(context, *units)) return RunUnit();
+    return [units, stop, run](const std::string& input) { return run(*units, input, stop); };
+}
 
 // Where a stage's units run: `dealer`, or when it is null on `threads` threads of this process
 // (0: one per core).
