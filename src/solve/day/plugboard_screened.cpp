@@ -9,7 +9,7 @@
 #include "solve/day/day_sixes_pool.h"
 #include "solve/day/key_screen.h"
 #include "solve/day/plugboard_alone.h"
-#include "solve/twenties/chain_climb.h"
+#include "solve/plan/length_plan.h"
 #include "solve/twenties/restarts.h"
 #include "solve/work/stop.h"
 
@@ -84,7 +84,7 @@ FullKey screened_search(const DayState& state, const DayMessage& message, const 
 
 bool screened_day(const DayState& state) {
     const std::vector<std::size_t> order = alone_order(state);
-    return order.size() >= 2 && state.messages[order[0]].searched.size() < CHAIN_MESSAGE_LETTERS;
+    return order.size() >= 2 && plan_for_length(static_cast<int>(state.messages[order[0]].searched.size())).screen_day_keys;
 }
 
 bool plugboard_screened(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {

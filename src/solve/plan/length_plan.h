@@ -30,11 +30,14 @@ struct LengthPlan {
     bool chains_last = false;     // then chains as its last search
     bool wide_sixes = false;      // the sixes stage's wide search follows the triples' climbs
     bool probes = false;          // further sixes candidates are probed
+    // A day whose longest message is this long checks each key a message's search finds on the
+    // day's other messages (its own score seldom tells it from chance).
+    bool screen_day_keys = false;
 };
 
-//   letters            chains  restarts first  chains last  wide sixes  probes
-//   < verdict's least    yes                                   yes
-//   .. 399               yes                                   yes        yes
+//   letters            chains  restarts first  chains last  wide sixes  probes  day screens keys
+//   < verdict's least    yes                                   yes                 yes
+//   .. 399               yes                                   yes        yes      yes
 //   400 .. 599                     yes             yes         yes
 //   600 ..                         yes
 // (the verdict's least: below it no key is told from chance, min_verdict_letters).
