@@ -6,33 +6,26 @@
 
 #include "solve/crib/crib_checks.h"
 #include "solve/day/day_verdict.h"
+#include "solve/outcome/make_solution.h"
 #include "solve/outcome/output_files.h"
+#include "solve/outcome/output_names.h"
 #include "solve/outcome/solution_json.h"
-#include "solve/outcome/verdict.h"
 
 namespace purple {
 
 namespace fs = std::filesystem;
 
 Solution solution_of(const DayState& state, const DayMessage& message) {
-    Solution solution;
-    solution.cipher_path = message.known->cipher_path;
-    solution.source_path = state.settings->source_path;
-    solution.key = key_of_message(state, message);
-    solution.key.score = message.has_settings ? score_of(state, message) : 0;
-    const int n = static_cast<int>(message.searched.size());
-    solution.expected_score = expected_text_score(state.score_per_group, n);
-    solution.plaintext = decipher_letters(solution.key, message.letters);
+    FullKey key = key_of_message(state, message);
+    key.score = message.has_settings ? score_of(state, message) : 0;
+    Solution solution = make_solution(message.known->cipher_path, state.settings->source_path, key, message.letters,
+                                      message.searched.data(), static_cast<int>(message.searched.size()),
+                                      state.score_per_group);
     // A key whose plaintext contradicts a crib is not the key, whatever it scores.
     const bool cribs_hold = holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(solution.plaintext.data()),
                                         static_cast<int>(solution.plaintext.size()));
-    const double sixes_share = sixes_letter_share(solution.key.alphabet, message.searched.data(), n);
-    solution.min_verdict_letters = min_verdict_letters(sixes_share);
-    const SolveStatus verdict = !message.has_settings || !cribs_hold
-                                    ? SolveStatus::not_solved
-                                    : judge_score(solution.key.score, n, state.score_per_group, sixes_share);
-    solution.status = ending_status(*state.halt, verdict);
-    solution.searched_letters = n;
+    if (!message.has_settings || !cribs_hold) solution.status = SolveStatus::not_solved;
+    solution.status = ending_status(*state.halt, solution.status);
     return solution;
 }
 
@@ -98,14 +91,10 @@ bool day_overwrites_input(const DayState& state, const Reporter& reporter) {
         outputs.push_back((folder / (message.name + "_solution.txt")).string());
         outputs.push_back((folder / (message.name + "_solution.json")).string());
     }
-    for (const std::string& output : outputs) {
-        for (const std::string& input : inputs) {
-            std::error_code error;
-            if (!input.empty() && fs::equivalent(output, input, error)) {
-                say(reporter, "Output file %s would overwrite input file %s\n", output.c_str(), input.c_str());
-                return true;
-            }
-        }
+    if (const auto overwrite = first_overwrite(outputs, inputs)) {
+        say(reporter, "Output file %s would overwrite input file %s\n", overwrite->output.c_str(),
+            overwrite->input.c_str());
+        return true;
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include "attacks/statistics.h"
 #include "solve/day/day_files.h"
 #include "solve/outcome/output_files.h"
+#include "solve/outcome/output_names.h"
 #include "solve/outcome/solution.h"
 #include "solve/plan/source_check.h"
 
@@ -19,17 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string name_of(const std::string& path) {
-    const std::string file = fs::path(path).filename().string();
-    const std::string name = file.substr(0, file.find('.'));
-    return name.empty() ? "cipher" : name;
-}
-
 // The message's letters and what is known of it; false, with the reason said, when it cannot
 // be read, holds no letters or has a crib out of place.
 bool read_message(const TrafficMessage& known, const std::string& where, DayMessage& message, const Reporter& reporter) {
     message.known = &known;
-    message.name = name_of(known.cipher_path);
+    message.name = output_base_name(known.cipher_path);
     if (!read_message_letters(known.file_path.c_str(), message.letters)) {
         say(reporter, "%scannot read %s\n", where.c_str(), known.file_path.c_str());
         return false;

@@ -1,13 +1,13 @@
 #include "solve/message/message_files.h"
 
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "attacks/statistics.h"
 #include "solve/key/key.h"
 #include "solve/key/motions.h"
 #include "solve/outcome/output_files.h"
+#include "solve/outcome/output_names.h"
 
 namespace purple {
 
@@ -17,9 +17,7 @@ SolvePaths solve_paths(const SolveSettings& settings) {
     SolvePaths paths;
     const fs::path cipher(settings.cipher_path);
     paths.folder = settings.output_folder.empty() ? cipher.parent_path().string() : settings.output_folder;
-    const std::string file_name = cipher.filename().string();
-    paths.name = file_name.substr(0, file_name.find('.'));
-    if (paths.name.empty()) paths.name = "cipher";
+    paths.name = output_base_name(settings.cipher_path);
     const fs::path folder(paths.folder);
     paths.sixes_report = (folder / (paths.name + "_6.txt")).string();
     paths.bigram_stats = (folder / statistics_file_name(NgramForm::bigram)).string();
@@ -35,30 +33,15 @@ std::string twenties_report_path(const SolvePaths& paths, int candidate, int mot
     return (fs::path(paths.folder) / (name + ".txt")).string();
 }
 
-namespace {
-
-// True when writing `output` would destroy one of the inputs.
-bool overwrites_input(const std::string& output, const SolveSettings& settings) {
-    for (const std::string& input : {settings.cipher_path, settings.source_path}) {
-        std::error_code error;
-        if (fs::equivalent(output, input, error)) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool prepare_folder(const SolvePaths& paths, const SolveSettings& settings, const Reporter& reporter) {
     if (!make_output_folder(paths.folder, reporter)) return false;
     std::vector<std::string> outputs = {paths.sixes_report, paths.bigram_stats, paths.trigram_stats, paths.solution,
                                         paths.solution_json};
     for (int candidate = 0; candidate < settings.candidates; ++candidate)
         for (int m = 0; m < MOTION_COUNT; ++m) outputs.push_back(twenties_report_path(paths, candidate, m));
-    for (const std::string& output : outputs) {
-        if (overwrites_input(output, settings)) {
-            say(reporter, "Output file %s would overwrite an input file\n", output.c_str());
-            return false;
-        }
+    if (const auto overwrite = first_overwrite(outputs, {settings.cipher_path, settings.source_path})) {
+        say(reporter, "Output file %s would overwrite an input file\n", overwrite->output.c_str());
+        return false;
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "solve/key/key.h"
 #include "solve/message/candidate_search.h"
 #include "solve/message/solve_state.h"
+#include "solve/outcome/make_solution.h"
 #include "solve/outcome/output_files.h"
 #include "solve/outcome/solution.h"
 #include "solve/outcome/solution_json.h"
@@ -118,18 +119,11 @@ bool resume_candidates(SolveState& state, std::vector<SixesCandidate>& candidate
 int finish_solve(const SolveState& state, const SolveStop& halt, const Reporter& reporter) {
     const SolveSettings& settings = *state.settings;
     const int n = state.ciphertext->n;
-    Solution solution;
-    solution.cipher_path = settings.cipher_path;
-    solution.source_path = settings.source_path;
-    solution.key = state.best;
-    solution.expected_score = expected_text_score(state.score_per_group, n);
-    const double sixes_share = sixes_share_of(state, state.best.alphabet);
-    solution.status = ending_status(halt, judge_score(state.best.score, n, state.score_per_group, sixes_share));
+    Solution solution = make_solution(settings.cipher_path, settings.source_path, state.best, state.message,
+                                      state.ciphertext->letters, n, state.score_per_group);
+    solution.status = ending_status(halt, solution.status);
     if (halt.out_of_time.load())
         say(reporter, "\nThe time limit ran out: the best key so far is judged as it stands.\n");
-    solution.min_verdict_letters = min_verdict_letters(sixes_share);
-    solution.plaintext = decipher_letters(state.best, state.message);
-    solution.searched_letters = n;
     say(reporter, "\nkey: %s\nscore: %ld (real text of this length: about %ld)\nstatus: %s\nplaintext: %s\n",
         key_arguments(state.best).c_str(), static_cast<long>(state.best.score),
         static_cast<long>(solution.expected_score),

@@ -1,0 +1,26 @@
+// How the solver names the files it writes after its inputs, and the check that none of them
+// is one of those inputs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace purple {
+
+// The name a cipher file's reports and solution start with: its file name (no folder) cut at
+// its first '.'; "cipher" when that leaves nothing.
+std::string output_base_name(const std::string& cipher_path);
+
+struct Overwrite {
+    std::string output;
+    std::string input;
+};
+
+// The first of `outputs` (in order) that is one of `inputs` as a file, not as a name (the same
+// file under another path or a hard link counts), with that input; none when no output is.
+// Empty inputs and files that do not exist match nothing.
+std::optional<Overwrite> first_overwrite(const std::vector<std::string>& outputs,
+                                         const std::vector<std::string>& inputs);
+
+}  // namespace purple
