@@ -16,7 +16,7 @@
 #include "solve/plan/solve_settings.h"
 #include "solve/resume/day_checkpoint.h"
 #include "solve/sixes/pooled_sixes.h"
-#include "solve/work/solve_stop.h"
+#include "solve/outcome/solve_stop.h"
 #include "stats/ngram.h"
 #include "stats/source_text.h"
 

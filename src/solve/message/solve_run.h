@@ -12,7 +12,7 @@
 #include "solve/key/key.h"
 #include "solve/message/message_files.h"
 #include "solve/plan/solve_settings.h"
-#include "solve/work/solve_stop.h"
+#include "solve/outcome/solve_stop.h"
 
 namespace purple {
 
