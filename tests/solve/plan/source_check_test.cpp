@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "engine/fixed_sequence.h"
+#include "machine/machine.h"
 #include "support/console_capture.h"
 #include "support/program_run.h"
 
@@ -43,6 +47,45 @@ TEST(ModelSourceTest, ReadsPastTheSearchesCapAndFallsBackToTheirLetters) {
     // A source gone after its first reading leaves the models the letters already read.
     const SourceReads gone = read_both(long_text, true);
     EXPECT_EQ(gone.modelled, gone.searched);
+}
+
+// Letters whose order is a language's pass, and letters in no order are refused however
+// common their letters: random ones, and the sample's own letters shuffled.
+TEST(SourceFitTest, TextPassesAndLettersInNoOrderDoNot) {
+    SourceText english;
+    ASSERT_EQ(read_source_text(example_path("sample_english.txt").c_str(), MAX_SOURCE_LETTERS, english), SourceRead::ok);
+    SourceText random, shuffled = english;
+    std::uint64_t state = 7;
+    for (int k = 0; k < 20000; ++k)
+        random.letters.push_back(static_cast<std::uint8_t>('A' + next_fixed_value(state) % ALPHABET_LETTERS));
+    for (std::size_t k = shuffled.letters.size() - 1; k > 0; --k)
+        std::swap(shuffled.letters[k], shuffled.letters[next_fixed_value(state) % (k + 1)]);
+    struct Case {
+        const char* name;
+        const SourceText* source;
+        bool fit;
+    };
+    for (const Case& sample : {Case{"english", &english, true}, Case{"random", &random, false},
+                               Case{"shuffled", &shuffled, false}}) {
+        const double information = letter_pair_information(*sample.source);
+        EXPECT_EQ(information >= MIN_SOURCE_PAIR_INFORMATION, sample.fit) << sample.name << " " << information;
+        EXPECT_EQ(source_fit_for_solving("s", *sample.source, quiet_reporter()), sample.fit) << sample.name;
+    }
+}
+
+// purple-solve refuses a sample of random letters before any search, and says why.
+TEST(SourceFitTest, PurpleSolveRefusesRandomLettersBeforeSearching) {
+    ScratchFolder folder;
+    std::string letters;
+    std::uint64_t state = 11;
+    for (int k = 0; k < 30000; ++k) letters += static_cast<char>('a' + next_fixed_value(state) % ALPHABET_LETTERS);
+    write_file(folder / "random.txt", letters);
+    std::filesystem::copy_file(example_path("short_cipher.txt"), folder / "short_cipher.txt");
+    const ProgramResult run = run_solve({"-i", "short_cipher.txt", "-d", "random.txt", "-o", "out"}, folder.path);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("The statistics source random.txt does not read as text"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "out" / "short_cipher_6.txt"));
 }
 
 }  // namespace
