@@ -29,7 +29,7 @@ bool take_bytes(const std::string& bytes, std::size_t& at, Value& value) {
 template <typename Value, typename Vector>
 void put_array(std::string& bytes, const Vector& values) {
     put_bytes(bytes, static_cast<std::uint64_t>(values.size()));
-    bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(Value));
+    if (!values.empty()) bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(Value));
 }
 
 template <typename Value, typename Vector>
@@ -37,7 +37,7 @@ bool take_array(const std::string& bytes, std::size_t& at, Vector& values, std::
     std::uint64_t count = 0;
     if (!take_bytes(bytes, at, count) || count > most || (bytes.size() - at) / sizeof(Value) < count) return false;
     values.resize(static_cast<std::size_t>(count));
-    std::memcpy(values.data(), bytes.data() + at, static_cast<std::size_t>(count) * sizeof(Value));
+    if (count > 0) std::memcpy(values.data(), bytes.data() + at, static_cast<std::size_t>(count) * sizeof(Value));
     at += static_cast<std::size_t>(count) * sizeof(Value);
     return true;
 }
