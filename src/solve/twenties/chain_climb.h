@@ -30,7 +30,7 @@ std::int32_t chain_climb(IncrementalClimb& climb, std::uint8_t* alphabet, std::u
 
 // The chain limits for the restart search of a message of n letters: none where the length
 // plan gives none, unless `chains` asks for them all the same. The chains keep their sixes letters; a probe's search
-// (solve_run.cpp) sets whole_alphabet.
+// (message/candidate_search.cpp) sets whole_alphabet.
 ChainLimits chain_limits_for(int n, bool chains = false);
 
 }  // namespace purple
