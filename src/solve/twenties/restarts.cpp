@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/fixed_sequence.h"
@@ -175,7 +175,7 @@ SweepBest sweep(const RestartSearch& search, const OpenUnits& open, const ClimbF
         inputs.push_back(sweep_unit_input(unit));
     }
     SweepBest best;
-    for (const std::string& result : deal_units(search.workers, open, inputs)) {
+    for (const std::string& result : deal_units(search.workers, open, std::move(inputs))) {
         SweepResult read;
         if (!read_sweep_result(result, read) || read.combination < 0) continue;
         SweepBest found;
@@ -234,11 +234,16 @@ void fit_restart_search(RestartSearch& search, int n, bool chains) {
 
 FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter) {
     const Ciphertext& ciphertext = *search.ciphertext;
-    const OpenUnits open = open_units(
-        RESTART_UNITS, twenties_context(ciphertext, *search.trigrams, search.candidate, search.switch1_from), search.workers.stop);
-    RestartUnits units;
-    read_twenties_context(open.context, units.shared);
-    const ClimbFloors floors = measure_climb_floors(units, search);
+    // The context read once here: the floors' climbs and the sweeps' units here share it and the
+    // climbs prepared for it, as units on another process share their own reading.
+    OpenUnits open;
+    open.kind = UnitKind::restart_sweep;
+    open.context = twenties_context(ciphertext, *search.trigrams, search.candidate, search.switch1_from);
+    const auto units = std::make_shared<RestartUnits>();
+    const std::atomic<bool>* stop = search.workers.stop;
+    if (read_twenties_context(open.context, units->shared))
+        open.run = [units, stop](const std::string& input) { return run_restart_unit(*units, input, stop); };
+    const ClimbFloors floors = measure_climb_floors(*units, search);
     const FullKey start = key_from_sixes_letters(search.candidate.sixes, search.candidate.position);
     FullKey best = start;
     best.score = score_key(best, ciphertext, *search.trigrams);
