@@ -54,18 +54,6 @@ MenuPlan menu_plan(const CribSearch& search) {
     return plan;
 }
 
-// Progress of the menu's batch whose first unit is `first`, counted in `done` over all units.
-UnitTicks menu_ticks(const InOrder& progress, std::atomic<int>& done, int first) {
-    UnitTicks ticks;
-    ticks.seconds = progress.tick_seconds;
-    if (progress.tick)
-        ticks.tick = [tick = progress.tick, &done, first](int finished) {
-            done = first + finished;
-            tick();
-        };
-    return ticks;
-}
-
 // Stage 1: every unit's placements join the best so far in unit order, a batch at a time (so
 // that at most a batch's lists are held at once).
 std::vector<CribEntry> run_menu(CribDeal& deal, const MenuPlan& plan, CribOutcome& outcome) {
@@ -78,7 +66,7 @@ std::vector<CribEntry> run_menu(CribDeal& deal, const MenuPlan& plan, CribOutcom
         std::vector<std::string> inputs;
         for (int unit = first; unit < std::min(units, first + MENU_BATCH); ++unit) inputs.push_back(menu_unit_input(unit));
         std::vector<std::string> results =
-            deal_units(deal.workers, deal.units, std::move(inputs), menu_ticks(progress, done, first));
+            deal_units(deal.workers, deal.units, std::move(inputs), unit_ticks(progress, done, first));
         for (std::string& result : results) {
             const MenuFound found = read_menu_result(result);
             std::string().swap(result);
@@ -95,18 +83,25 @@ std::vector<CribEntry> run_menu(CribDeal& deal, const MenuPlan& plan, CribOutcom
     return beam;
 }
 
+// Every unit's children of one kind, the best `width` of them.
+template <typename Child>
+std::vector<Child> best_of(const std::vector<std::string>& results, const std::vector<CribEntry>& beam, int width) {
+    std::vector<Child> all, some;
+    for (const std::string& result : results) {
+        read_extend_result(result, beam, some);
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    keep_best(all, static_cast<std::size_t>(width));
+    return all;
+}
+
 // The best `width` of every unit's children, as beam entries.
 std::vector<CribEntry> best_children(const std::vector<std::string>& results, const std::vector<CribEntry>& beam,
                                      int letter, int width) {
     std::vector<CribEntry> next;
     if (letter >= 0) {
         // One letter placed: the best chosen as parent and place, then made whole.
-        std::vector<CribLetterChild> all, some;
-        for (const std::string& result : results) {
-            read_extend_result(result, beam, some);
-            all.insert(all.end(), some.begin(), some.end());
-        }
-        keep_best(all, static_cast<std::size_t>(width));
+        const std::vector<CribLetterChild> all = best_of<CribLetterChild>(results, beam, width);
         next.reserve(all.size());
         for (const CribLetterChild& child : all) {
             next.push_back(beam[child.parent]);
@@ -115,12 +110,7 @@ std::vector<CribEntry> best_children(const std::vector<std::string>& results, co
         }
         return next;
     }
-    std::vector<CribChild> all, some;
-    for (const std::string& result : results) {
-        read_extend_result(result, beam, some);
-        all.insert(all.end(), some.begin(), some.end());
-    }
-    keep_best(all, static_cast<std::size_t>(width));
+    const std::vector<CribChild> all = best_of<CribChild>(results, beam, width);
     next.reserve(all.size());
     for (const CribChild& child : all) next.push_back({beam[child.parent].settings, child.placement, child.score});
     return next;

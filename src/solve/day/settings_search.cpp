@@ -195,15 +195,9 @@ SettingsFound search_settings(const SettingsSearch& search) {
     std::atomic<int> done{0};
     const InOrder in_order =
         units_progress(search.reporter, "[settings] " + std::string(search.label), done, units, search.progress_seconds);
-    UnitTicks ticks;
-    ticks.seconds = in_order.tick_seconds;
-    if (in_order.tick)
-        ticks.tick = [tick = in_order.tick, &done](int finished) {
-            done = finished;
-            tick();
-        };
-    const std::vector<std::string> results = deal_units(
-        search.workers, SETTINGS_UNITS, settings_context(search, motions, sixes_starts), std::move(inputs), ticks);
+    const std::vector<std::string> results =
+        deal_units(search.workers, SETTINGS_UNITS, settings_context(search, motions, sixes_starts), std::move(inputs),
+                   unit_ticks(in_order, done));
     std::vector<SettingsFound> found(results.size());
     for (std::size_t unit = 0; unit < results.size(); ++unit) {
         std::size_t at = 0;

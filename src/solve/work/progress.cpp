@@ -68,13 +68,15 @@ InOrder units_progress(const Reporter* reporter, const std::string& label, const
     return in_order;
 }
 
-void take_progress(UnitBatch& batch, const InOrder& in_order, std::atomic<int>& done) {
-    if (!in_order.tick) return;
-    batch.tick_seconds = in_order.tick_seconds;
-    batch.tick = [tick = in_order.tick, &done](int finished) {
-        done = finished;
-        tick();
-    };
+UnitTicks unit_ticks(const InOrder& in_order, std::atomic<int>& done, int first) {
+    UnitTicks ticks;
+    ticks.seconds = in_order.tick_seconds;
+    if (in_order.tick)
+        ticks.tick = [tick = in_order.tick, &done, first](int finished) {
+            done = first + finished;
+            tick();
+        };
+    return ticks;
 }
 
 }  // namespace purple

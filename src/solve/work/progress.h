@@ -7,7 +7,7 @@
 #include "attacks/intake.h"
 #include "engine/reporter.h"
 #include "engine/thread_pool.h"
-#include "engine/unit_dealer.h"
+#include "solve/work/units.h"
 #include "solve/key/key.h"
 #include "solve/key/motions.h"
 
@@ -28,9 +28,9 @@ std::string units_progress_line(const std::string& label, int finished, int unit
 InOrder units_progress(const Reporter* reporter, const std::string& label, const std::atomic<int>& done, int units,
                        int seconds);
 
-// The same progress lines for a batch of units dealt: the batch's tick counts the units done
-// into `done` and calls in_order's tick.
-void take_progress(UnitBatch& batch, const InOrder& in_order, std::atomic<int>& done);
+// The same progress lines for a batch of units dealt (deal_units): its ticks count the units
+// done into `done`, after the `first` done in earlier batches, and call in_order's tick.
+UnitTicks unit_ticks(const InOrder& in_order, std::atomic<int>& done, int first = 0);
 
 // Two lines: each motion's share of its combinations done and the time left, estimated from
 // the pace so far; then the best record so far with the first 60 letters of its plaintext.
