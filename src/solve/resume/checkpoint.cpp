@@ -236,11 +236,9 @@ bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint) {
 }
 
 bool load_checkpoint(const std::string& folder, Checkpoint& checkpoint, std::string& error) {
-    std::string text;
-    if (!read_checkpoint_file(folder, CHECKPOINT_FILE, text, error)) return false;
-    if (read_checkpoint_text(text, checkpoint, error)) return true;
-    error = checkpoint_path(folder, CHECKPOINT_FILE) + ": " + error;
-    return false;
+    return load_checkpoint_file(
+        folder, CHECKPOINT_FILE,
+        [&](const std::string& text, std::string& why) { return read_checkpoint_text(text, checkpoint, why); }, error);
 }
 
 }  // namespace purple

@@ -52,6 +52,9 @@ constexpr std::uint64_t FINGERPRINT_START = 0xcbf29ce484222325ULL;
 void mix_bytes(std::uint64_t& hash, const void* data, std::size_t size);
 bool mix_file(std::uint64_t& hash, const std::string& path);
 
+// FOLDER/FILE_NAME, the working folder when FOLDER is empty.
+std::string checkpoint_path(const std::string& folder, const char* file_name);
+
 // What both kinds of checkpoint file (this one and a day's) share: a line "NAME VALUE", the
 // lines of the options that decide the files and the inputs' fingerprint, and reading the
 // file FOLDER/FILE_NAME (false with a one-line reason when it cannot be read).
@@ -59,13 +62,23 @@ bool read_checkpoint_line(std::istream& lines, const char* name, std::string& va
 std::string checkpoint_options_text(const SolveSettings& solve, std::uint64_t fingerprint);
 bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uint64_t& fingerprint);
 bool read_checkpoint_file(const std::string& folder, const char* file_name, std::string& text, std::string& error);
+
+// Reads FOLDER/FILE_NAME and takes it with read_text(text, error); false with a one-line reason,
+// which names the file when its text does not read.
+template <typename ReadText>
+bool load_checkpoint_file(const std::string& folder, const char* file_name, ReadText read_text, std::string& error) {
+    std::string text;
+    if (!read_checkpoint_file(folder, file_name, text, error)) return false;
+    if (read_text(text, error)) return true;
+    error = checkpoint_path(folder, file_name) + ": " + error;
+    return false;
+}
+
 // Writes `text` as FOLDER/FILE_NAME whole or not at all (a new file renamed over the old); false
 // without writing when one of `paths` (kept in the text one a line) holds a line break.
 bool write_checkpoint_file(const std::string& folder, const char* file_name, const std::string& text,
                            std::initializer_list<const std::string*> paths);
 
-// FOLDER/FILE_NAME, the working folder when FOLDER is empty.
-std::string checkpoint_path(const std::string& folder, const char* file_name);
 
 // A fingerprint of the bytes of the cipher file and the statistics source with the options
 // that decide the result. False when a file cannot be read.

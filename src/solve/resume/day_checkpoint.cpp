@@ -157,11 +157,9 @@ bool has_day_checkpoint(const std::string& folder) {
 }
 
 bool load_day_checkpoint(const std::string& folder, DayCheckpoint& checkpoint, std::string& error) {
-    std::string text;
-    if (!read_checkpoint_file(folder, DAY_CHECKPOINT_FILE, text, error)) return false;
-    if (read_day_checkpoint_text(text, checkpoint, error)) return true;
-    error = checkpoint_path(folder, DAY_CHECKPOINT_FILE) + ": " + error;
-    return false;
+    return load_checkpoint_file(
+        folder, DAY_CHECKPOINT_FILE,
+        [&](const std::string& text, std::string& why) { return read_day_checkpoint_text(text, checkpoint, why); }, error);
 }
 
 }  // namespace purple
