@@ -269,7 +269,7 @@ std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
                                              const std::vector<SixLetters>& seeds, const PooledSearch& search) {
     const Workers& workers = search.workers;
     // Every search deals its units with the same context, opened once.
-    const OpenUnits units = open_units(POOLED_UNITS, pooled_context(triples, messages), search.workers.stop);
+    const OpenUnits units = open_units(POOLED_UNITS, pooled_context(triples, messages), workers.stop);
     // Right letters stand well clear of the next; while the best does not, the search goes
     // on from other random guesses (and the best so far), as the key's hill is easily missed.
     const int kept = std::max(search.count, 2);  // two at least, to tell whether the best stand clear
@@ -280,7 +280,7 @@ std::vector<PooledSixes> search_pooled_sixes(const TripleModel& triples,
     std::vector<PooledSixes> found =
         climb_opened(triples, messages, seeds, POOLED_RANDOM_STARTS, listed, workers, units, 0);
     auto last_report = std::chrono::steady_clock::now();
-    for (int attempt = 1; attempt < search.searches && !pooled_sixes_clear(found) && !stop_requested(search.workers.stop);
+    for (int attempt = 1; attempt < search.searches && !pooled_sixes_clear(found) && !stop_requested(workers.stop);
          ++attempt) {
         std::vector<SixLetters> best;
         for (std::size_t k = 0; k < std::min(found.size(), static_cast<std::size_t>(kept)); ++k)
