@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "solve/outcome/verdict.h"
+#include "solve/twenties/chance.h"
 #include "solve/twenties/refine.h"
 #include "solve/twenties/restarts.h"
 #include "solve/twenties/twenties_stage.h"
@@ -22,6 +23,41 @@ std::vector<CandidateStep> candidate_steps(const SolveSettings& settings, int n,
     if (!settings.exhaustive) std::swap(steps[0], steps[1]);
     if (plan.chains_last && settings.restart_rounds == 0) steps.push_back(CandidateStep::chains);
     return steps;
+}
+
+int restart_rounds(const SolveSettings& settings, int n, int index, bool chains) {
+    RestartSearch search;
+    fit_restart_search(search, n, chains);
+    if (settings.restart_rounds > 0) search.rounds = settings.restart_rounds;
+    if (is_probe(settings, index)) search.rounds = std::min(search.rounds, SIXES_PROBE_ROUNDS);
+    return search.rounds;
+}
+
+double keys_compared(const SolveSettings& settings, int n, int candidates) {
+    const double combinations = static_cast<double>(stage_combinations(settings.switch1_from)) * MOTION_COUNT;
+    double climbs = 0;
+    for (int k = 0; k < candidates; ++k)
+        for (const CandidateStep step : candidate_steps(settings, n, k))
+            climbs += step == CandidateStep::twenties
+                          ? 1
+                          : restart_rounds(settings, n, k, step == CandidateStep::chains);
+    return combinations * climbs;
+}
+
+const ChanceBar& measure_chance(SolveState& state) {
+    const int searched = std::max(1, state.candidates_searched);
+    if (state.chance_candidates == searched && state.chance_key.score == state.best.score &&
+        key_arguments(state.chance_key) == key_arguments(state.best))
+        return state.chance;
+    const SolveSettings& settings = *state.settings;
+    const int n = state.ciphertext->n;
+    const Workers workers{settings.dealer, settings.threads, nullptr};
+    state.chance = chance_bar(wrong_key_scores(state.best, *state.ciphertext, state.trigrams, workers,
+                                               chance_combinations(n)),
+                              keys_compared(settings, n, searched));
+    state.chance_key = state.best;
+    state.chance_candidates = searched;
+    return state.chance;
 }
 
 namespace {
@@ -142,12 +178,10 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     search.good_enough =
         search_goal(state.score_per_group, state.ciphertext->n, sixes_share_of(state, candidate.sixes));
     fit_restart_search(search, state.ciphertext->n, chains);
-    if (settings.restart_rounds > 0) search.rounds = settings.restart_rounds;
-    const bool probe = is_probe(settings, index);
+    search.rounds = restart_rounds(settings, state.ciphertext->n, index, chains);
     // A probe's letters are a weaker guess than a candidate's: its chains climb them too, and
     // can reach the key at its combination from letters the sixes stage got partly wrong.
-    search.chain.whole_alphabet = probe;
-    if (probe) search.rounds = std::min(search.rounds, SIXES_PROBE_ROUNDS);
+    search.chain.whole_alphabet = is_probe(settings, index);
     describe_restart_search(search, settings, index, chains, reporter);
     search.progress_seconds = settings.progress_seconds;
     Checkpoint& checkpoint = state.checkpoint;
@@ -192,6 +226,7 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
             "the key sooner than the twenties attack at this length%s (--exhaustive: the attack first)\n",
             n, CHAIN_MESSAGE_LETTERS, steps.back() == CandidateStep::chains ? ", and chains come last" : "");
     for (int k = resume ? resume->candidate : 0; k < static_cast<int>(candidates.size()) && !stop.load(); ++k) {
+        state.candidates_searched = k + 1;
         // A resumed candidate goes on at its checkpoint's step; the steps before it are done.
         const std::vector<CandidateStep> steps = candidate_steps(*state.settings, n, k);
         std::size_t first = 0;
@@ -202,7 +237,10 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
                 solve_candidate(state, candidates[k], k, stop, reporter);
             else
                 search_with_restarts(state, candidates[k], k, steps[s], stop, reporter);
-            if (state.best.score >= search_goal(state.score_per_group, n, sixes_share_of(state, state.best.alphabet)))
+            // A key that reaches the goal but not the bar measured on the message is a wrong key
+            // that reads somewhat: the search goes on.
+            if (state.best.score >= search_goal(state.score_per_group, n, sixes_share_of(state, state.best.alphabet)) &&
+                state.best.score >= measure_chance(state).bar)
                 return;
         }
     }

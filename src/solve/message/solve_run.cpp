@@ -115,12 +115,24 @@ bool resume_candidates(SolveState& state, std::vector<SixesCandidate>& candidate
     return true;
 }
 
+// The best key judged against what wrong keys reach on this message under this sample, with
+// the comparison as the solution's evidence. A stopped solve is not judged.
+void judge_on_chance(SolveState& state, const SolveStop& halt, Solution& solution) {
+    if (interrupted(halt)) return;
+    const ChanceBar& chance = measure_chance(state);
+    if (chance.samples == 0) return;
+    solution.status = judge_against_chance(state.best.score, chance, solution.expected_score);
+    solution.min_verdict_letters = 0;
+    solution.evidence = chance_text(state.best.score, chance);
+}
+
 // The verdict, the console summary and the solution file. Returns the exit status.
-int finish_solve(const SolveState& state, const SolveStop& halt, const Reporter& reporter) {
+int finish_solve(SolveState& state, const SolveStop& halt, const Reporter& reporter) {
     const SolveSettings& settings = *state.settings;
     const int n = state.ciphertext->n;
     Solution solution = make_solution(settings.cipher_path, settings.source_path, state.best, state.message,
                                       state.ciphertext->letters, n, state.score_per_group);
+    judge_on_chance(state, halt, solution);
     solution.status = ending_status(halt, solution.status);
     if (halt.out_of_time.load())
         say(reporter, "\nThe time limit ran out: the best key so far is judged as it stands.\n");
@@ -129,6 +141,7 @@ int finish_solve(const SolveState& state, const SolveStop& halt, const Reporter&
         static_cast<long>(solution.expected_score),
         status_text(solution.status, solution.min_verdict_letters).c_str(),
         decipher_key(state.best, *state.ciphertext, PREVIEW_LETTERS).c_str());
+    if (!solution.evidence.empty()) say(reporter, "evidence: %s\n", solution.evidence.c_str());
     say(reporter, "%s", searched_share_line(solution).c_str());
     if (!write_solution(state.paths.solution, solution)) {
         say(reporter, "Cannot write solution file %s\n", state.paths.solution.c_str());

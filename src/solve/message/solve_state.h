@@ -12,6 +12,7 @@
 #include "solve/key/candidate.h"
 #include "solve/key/key.h"
 #include "solve/message/message_files.h"
+#include "solve/outcome/verdict.h"
 #include "solve/plan/solve_settings.h"
 #include "solve/resume/checkpoint.h"
 #include "stats/ngram.h"
@@ -31,6 +32,11 @@ struct SolveState {
     NgramTable trigrams;
     double score_per_group = -1;
     FullKey best;
+    int candidates_searched = 0;         // candidates whose searches began
+    // What wrong keys reach, measured for `chance_key` after `chance_candidates` candidates.
+    ChanceBar chance;
+    FullKey chance_key;
+    int chance_candidates = -1;
     const Checkpoint* resume = nullptr;  // where a resumed solve goes on from
     Checkpoint checkpoint;               // what this one has done, saved now and then
     bool checkpoints = false;

@@ -19,6 +19,7 @@ std::string status_text(SolveStatus status, int min_letters) {
         case SolveStatus::solved: return "solved: the plaintext reads as text";
         case SolveStatus::not_solved: return "not solved: the plaintext does not read as text";
         case SolveStatus::too_short:
+            if (min_letters == 0) return "too short to tell a key from chance: wrong keys may reach what real text scores";
             return "too short to tell a key from chance (a verdict needs " + std::to_string(min_letters) +
                    " letters or more)";
         case SolveStatus::stopped: return "stopped: the best key found before the stop";
@@ -65,6 +66,7 @@ std::string solution_text(const Solution& solution) {
     text += "score: " + std::to_string(solution.key.score) + " (real text of this length: about " +
             std::to_string(solution.expected_score) + ")\n";
     text += "status: " + status_text(solution.status, solution.min_verdict_letters) + "\n";
+    if (!solution.evidence.empty()) text += "evidence: " + solution.evidence + "\n";
     text += searched_share_line(solution) + "\n";
     text += "plaintext:\n" + group_letters(solution.plaintext);
     return text;

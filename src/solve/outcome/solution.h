@@ -22,7 +22,8 @@ struct Solution {
     SolveStatus status = SolveStatus::solved;
     std::string plaintext;         // the key's decipherment of the whole message
     int searched_letters = 0;      // how many of its letters the search used (at most MAX_CIPHER_LETTERS)
-    int min_verdict_letters = 0;   // stated with SolveStatus::too_short
+    int min_verdict_letters = 0;   // stated with SolveStatus::too_short; 0: chance was measured instead
+    std::string evidence;          // what the status rests on (e.g. chance_text); may be empty
 };
 
 // "solved", "not_solved", "too_short", "stopped" or "out_of_time"; and the status as the solution file and the
@@ -33,8 +34,8 @@ std::string status_text(SolveStatus status, int min_letters);
 // Letters in groups of five, ten groups to a line, every line ending in '\n'.
 std::string group_letters(const std::string& letters);
 
-// The file's text: its head, the key as purple-machine takes it, the score, the status, how
-// many letters the search used when the message is longer, and the whole plaintext in groups
+// The file's text: its head, the key as purple-machine takes it, the score, the status, its
+// evidence when there is one, how many letters the search used when the message is longer, and the whole plaintext in groups
 // of five.
 std::string solution_text(const Solution& solution);
 

@@ -42,6 +42,7 @@ std::string solution_json(const Solution& solution) {
     json += "  \"real_text_score\": " + std::to_string(solution.expected_score) + ",\n";
     json += "  \"status\": " + json_string(status_name(solution.status)) + ",\n";
     json += "  \"status_text\": " + json_string(status_text(solution.status, solution.min_verdict_letters)) + ",\n";
+    json += "  \"evidence\": " + json_string(solution.evidence) + ",\n";
     json += "  \"message_letters\": " + std::to_string(solution.plaintext.size()) + ",\n";
     json += "  \"searched_letters\": " + std::to_string(solution.searched_letters) + ",\n";
     json += "  \"plaintext\": " + json_string(solution.plaintext) + "\n";

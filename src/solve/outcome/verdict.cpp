@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 
 namespace purple {
 
@@ -70,6 +72,43 @@ std::int32_t search_goal(double score_per_group, int n, double sixes_share) {
 SolveStatus judge_score(std::int32_t score, int n, double score_per_group, double sixes_share) {
     if (!verdict_possible(n, sixes_share)) return SolveStatus::too_short;
     return score >= solved_score(score_per_group, n, sixes_share) ? SolveStatus::solved : SolveStatus::not_solved;
+}
+
+ChanceBar chance_bar(const std::vector<std::int32_t>& scores, double compared) {
+    ChanceBar chance;
+    if (scores.size() < 2) return chance;
+    chance.samples = static_cast<int>(scores.size());
+    chance.low = *std::min_element(scores.begin(), scores.end());
+    chance.high = *std::max_element(scores.begin(), scores.end());
+    double sum = 0;
+    for (const std::int32_t score : scores) sum += score;
+    chance.mean = sum / chance.samples;
+    double squares = 0;
+    for (const std::int32_t score : scores) squares += (score - chance.mean) * (score - chance.mean);
+    chance.spread = std::sqrt(squares / (chance.samples - 1));
+    chance.compared = std::max(1.0, compared);
+    // Gumbel law of the same mean and spread: scale b, mode u; the best of m draws then stays
+    // below u + b ln(m / risk) but with chance `risk`.
+    const double scale = chance.spread * std::sqrt(6.0) / std::numbers::pi;
+    const double mode = chance.mean - std::numbers::egamma * scale;
+    const double bar = mode + scale * std::log(chance.compared / CHANCE_RISK);
+    chance.bar = static_cast<std::int32_t>(std::ceil(std::max(bar, static_cast<double>(chance.high) + 1)));
+    return chance;
+}
+
+SolveStatus judge_against_chance(std::int32_t score, const ChanceBar& chance, std::int32_t expected) {
+    if (score >= chance.bar) return SolveStatus::solved;
+    return chance.bar > RIGHT_TEXT_SHARE * expected ? SolveStatus::too_short : SolveStatus::not_solved;
+}
+
+std::string chance_text(std::int32_t score, const ChanceBar& chance) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "score %ld; wrong keys of this length under this sample reach %ld-%ld (%d measured); clear of "
+                  "chance from %ld among %.0f compared",
+                  static_cast<long>(score), static_cast<long>(chance.low), static_cast<long>(chance.high),
+                  chance.samples, static_cast<long>(chance.bar), chance.compared);
+    return text;
 }
 
 }  // namespace purple

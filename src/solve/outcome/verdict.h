@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "machine/machine.h"
 #include "solve/outcome/solution.h"
@@ -71,5 +73,39 @@ std::int32_t search_goal(double score_per_group, int n, double sixes_share);
 
 // solved, not_solved or too_short for a finished solve's best score.
 SolveStatus judge_score(std::int32_t score, int n, double score_per_group, double sixes_share);
+
+// The bar measured on the message itself: the scores wrong keys reach on its letters under the
+// statistics sample (twenties/chance.h), and the least score that none of the `compared` wrong
+// keys a solve weighs is likely to reach, a false "solved" then coming less often than once in
+// 1 / CHANCE_RISK runs. The tail of the best of many climbs' scores is taken as a Gumbel law
+// fitted to the measured scores by their mean and spread, which overstates the highest of
+// 2,000 measured climbs at 150-300 letters (docs/tuning.md, "Verdict measured on the message").
+constexpr double CHANCE_RISK = 1e-3;
+// Real text of a message's length mostly scores at least this share of the expected
+// real-text score: where the bar stands above it, a key below the bar may still be the right
+// one, and the message is too short to tell.
+constexpr double RIGHT_TEXT_SHARE = 0.85;
+
+struct ChanceBar {
+    int samples = 0;             // wrong keys measured; 0: no measurement (the bar is not set)
+    std::int32_t low = 0;        // the least and the highest score they reached
+    std::int32_t high = 0;
+    double mean = 0;
+    double spread = 0;           // standard deviation
+    double compared = 0;         // wrong keys the solve weighed
+    std::int32_t bar = 0;        // the least score called solved
+};
+
+// The bar for `compared` wrong keys from the measured `scores` (two or more; fewer give no bar).
+ChanceBar chance_bar(const std::vector<std::int32_t>& scores, double compared);
+
+// The status of a best score of `score` against `chance`, real text of the message's length
+// scoring about `expected`: solved at the bar or above; below it not_solved, or too_short
+// where the bar stands above RIGHT_TEXT_SHARE of `expected`.
+SolveStatus judge_against_chance(std::int32_t score, const ChanceBar& chance, std::int32_t expected);
+
+// "score 798; wrong keys of this length under this sample reach 470-520 (200 measured); clear
+// of chance from 640 among 112500 compared": what the key was compared with.
+std::string chance_text(std::int32_t score, const ChanceBar& chance);
 
 }  // namespace purple

@@ -21,6 +21,7 @@ enum class UnitKind : int {
     pooled_sixes = 5,
     refine_key = 6,
     crib_search = 7,
+    chance_scores = 8,
 };
 
 // The runner of a kind's units once their context is read: an empty function when the context

@@ -38,10 +38,13 @@ TEST(SolutionTextTest, KeyAsPurpleMachineTakesItAndPlaintextInGroups) {
               "plaintext:\n"
               "THEQU ICKBR OWNFO XJUMP SOVER THELA ZYDOG ANDTH ENSOM EMORE\n"
               "LETTE RSX\n");
-    // A message longer than the search's share says so above the whole plaintext.
+    // A message longer than the search's share says so above the whole plaintext, after the
+    // status's evidence.
     solution.searched_letters = 50;
+    solution.evidence = "its crib holds";
     const std::string text = solution_text(solution);
     EXPECT_NE(text.find("status: stopped: the best key found before the stop\n"
+                        "evidence: its crib holds\n"
                         "letters: the message has 58; the search used the first 50, the key deciphers them all\n\n"
                         "plaintext:\n"),
               std::string::npos);
@@ -55,6 +58,7 @@ TEST(SolutionJsonTest, FieldsAndEscapes) {
     solution.key.score = 2109;
     solution.expected_score = 2400;
     solution.status = SolveStatus::not_solved;
+    solution.evidence = "score 2109; \"measured\"";
     solution.plaintext = "ABCDE";
     solution.searched_letters = 5;
     EXPECT_EQ(solution_json(solution),
@@ -70,6 +74,7 @@ TEST(SolutionJsonTest, FieldsAndEscapes) {
               "  \"real_text_score\": 2400,\n"
               "  \"status\": \"not_solved\",\n"
               "  \"status_text\": \"not solved: the plaintext does not read as text\",\n"
+              "  \"evidence\": \"score 2109; \\\"measured\\\"\",\n"
               "  \"message_letters\": 5,\n"
               "  \"searched_letters\": 5,\n"
               "  \"plaintext\": \"ABCDE\"\n"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "solve/outcome/verdict.h"
 
@@ -109,6 +110,50 @@ TEST(VerdictTest, SearchGoesOnUntilAKeyCanBeCalledSolved) {
     EXPECT_EQ(judge_score(search_goal(per_group, 150, 0.45), 150, per_group, 0.45), SolveStatus::too_short);
     EXPECT_GE(search_goal(per_group, 150, 0.45), std::ceil(0.85 * real));
     EXPECT_EQ(search_goal(per_group, 150, 0.9), real);
+}
+
+// The bar measured on a message: for scores drawn from a Gumbel law, the best of m wrong keys
+// stays below it but with chance CHANCE_RISK, so it sits at the law's 1 - risk / m quantile.
+TEST(ChanceBarTest, QuantileOfTheBestOfTheKeysCompared) {
+    const double mode = 500, scale = 15;
+    std::vector<std::int32_t> scores;
+    for (int k = 0; k < 400; ++k)
+        scores.push_back(static_cast<std::int32_t>(std::lround(mode - scale * std::log(-std::log((k + 0.5) / 400)))));
+    for (const double compared : {1.0, 1000.0, 131250.0}) {
+        const ChanceBar chance = chance_bar(scores, compared);
+        const double quantile = mode + scale * std::log(compared / CHANCE_RISK);
+        EXPECT_NEAR(chance.bar, quantile, 0.02 * (quantile - mode)) << compared;
+        EXPECT_GT(chance.bar, chance.high);
+        EXPECT_EQ(chance.samples, 400);
+        EXPECT_EQ(chance.low, scores.front());
+        EXPECT_EQ(chance.high, scores.back());
+    }
+    // Too few scores give no bar; scores all alike give one just above them.
+    EXPECT_EQ(chance_bar({612}, 100).samples, 0);
+    EXPECT_EQ(chance_bar({600, 600, 600}, 1e6).bar, 601);
+}
+
+TEST(ChanceBarTest, StatusAgainstTheBar) {
+    ChanceBar chance;
+    chance.samples = 200;
+    chance.bar = 640;
+    struct Case {
+        std::int32_t score, expected;
+        SolveStatus status;
+    };
+    const Case cases[] = {
+        {640, 1000, SolveStatus::solved},      // at the bar
+        {639, 1000, SolveStatus::not_solved},  // below it, where real text would clear it
+        {700, 700, SolveStatus::solved},       // above it, though the bar is near real text
+        {639, 700, SolveStatus::too_short},    // below it, and real text itself may fall short
+    };
+    for (const Case& c : cases) EXPECT_EQ(judge_against_chance(c.score, chance, c.expected), c.status) << c.score;
+    chance.low = 470;
+    chance.high = 520;
+    chance.compared = 112500;
+    EXPECT_EQ(chance_text(798, chance),
+              "score 798; wrong keys of this length under this sample reach 470-520 (200 measured); clear of chance "
+              "from 640 among 112500 compared");
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// What chance gives a key's score at this length under this sample: the same climbs the
+// restart search runs, at combinations of start positions that are not the key's, under the
+// key's own sixes letters and position and motion. Under right sixes letters a wrong twenties
+// key still deciphers every letter whose cipher letter is a sixes letter, so these are the
+// highest scores a wrong key of this message reaches; under wrong sixes letters they are what
+// random letters reach. The key stands clear of chance when no wrong key among all those the
+// solve compared is likely to reach its score (outcome/verdict.h; figures in docs/tuning.md,
+// "Verdict").
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "attacks/intake.h"
+#include "solve/key/key.h"
+#include "solve/work/units.h"
+#include "stats/ngram.h"
+
+namespace purple {
+
+// Wrong combinations climbed for one measurement of a message shorter than
+// CHANCE_LONG_LETTERS (its cost about 0.3 s of one core at 150 letters, a few per cent of a
+// solve from one switch-1 position), and for a longer one, whose right key stands far above
+// chance and whose climbs take longer.
+constexpr int CHANCE_COMBINATIONS = 200;
+constexpr int CHANCE_LONG_COMBINATIONS = 64;
+constexpr int CHANCE_LONG_LETTERS = 600;
+
+// The combinations measured for a message of n letters.
+int chance_combinations(int n);
+
+// The best score of one climb (a chain below 400 letters, as the restart search climbs there)
+// from a random twenties order at each of `count` combinations that share no
+// start position of a twenties switch with `key`, each then climbed over the whole plugboard
+// as the refinement climbs; in the order drawn. The combinations and orders depend on the key
+// and the letters alone.
+std::vector<std::int32_t> wrong_key_scores(const FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
+                                           const Workers& workers, int count);
+
+// Chance measurement units: the context holds the letters, the trigram table and the key; an
+// input is a combination and its seed.
+extern const UnitKindEntry CHANCE_UNITS;
+
+}  // namespace purple
