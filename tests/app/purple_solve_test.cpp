@@ -213,7 +213,8 @@ TEST(PurpleSolveTrafficTest, TakesTheNextMessageWhenTheDayDoesNotReadAndResumesT
 
 // A day of three 100-letter messages, nothing known: each is too short for a verdict of its own,
 // so the first message's keys are checked on the other two, and the first that makes them read
-// is the day's plugboard; the day's letters together give the verdict.
+// is the day's plugboard; the day's letters together give the verdict, and under that plugboard
+// each message's settings stand clear of what other settings give: each is solved.
 TEST(PurpleSolveTrafficTest, SolvesADayOfShortMessagesByCheckingKeysOnTheOthers) {
     ScratchFolder folder;
     copy_day(folder, "day_short", {"day.txt", "m1.txt", "m2.txt", "m3.txt"});
@@ -231,7 +232,11 @@ TEST(PurpleSolveTrafficTest, SolvesADayOfShortMessagesByCheckingKeysOnTheOthers)
         const std::string number = std::to_string(k + 1);
         const std::string solution = read_file(folder / ("out/m" + number + "_solution.txt"));
         EXPECT_EQ(line_value(solution, "key: "), std::string("--sixes SEZAOJ --twenties KBHDCQGWURILTPMYXNVF ") + settings[k]);
-        EXPECT_NE(solution.find("status: too short to tell a key from chance"), std::string::npos) << solution;
+        EXPECT_NE(solution.find("status: solved: the plaintext reads as text\n"
+                                "evidence: its day's plugboard reads across 3 messages; score "),
+                  std::string::npos)
+            << solution;
+        EXPECT_NE(solution.find("; other settings under it reach "), std::string::npos) << solution;
         EXPECT_EQ(letters_of(plaintext_block(solution)),
                   letters_of(read_file(fixture_path("solve/day_short/p" + number + ".txt"))));
     }

@@ -5,15 +5,36 @@
 #include <vector>
 
 #include "solve/crib/crib_checks.h"
+#include "solve/day/day_resume.h"
 #include "solve/day/day_verdict.h"
 #include "solve/outcome/make_solution.h"
 #include "solve/outcome/output_files.h"
 #include "solve/outcome/output_names.h"
 #include "solve/outcome/solution_json.h"
+#include "solve/outcome/verdict.h"
+#include "solve/twenties/chance.h"
 
 namespace purple {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A message of a day whose plugboard reads across its messages: its key judged against what
+// the same plugboard gives at other settings, as the day's settings search weighs them.
+void judge_under_day_plugboard(const DayState& state, const DayMessage& message, Solution& solution) {
+    int reading = 0;
+    for (const DayMessage& other : state.messages) reading += other.has_settings;
+    const ChanceBar chance = tail_bar(
+        wrong_settings_scores(solution.key, *message.ciphertext, state.trigrams), ALL_SETTINGS);
+    if (chance.samples == 0) return;
+    solution.status = judge_against_chance(solution.key.score, chance, solution.expected_score);
+    solution.min_verdict_letters = 0;
+    solution.evidence = "its day's plugboard reads across " + std::to_string(reading) + " messages; " +
+                        chance_text(solution.key.score, chance, "other settings under it");
+}
+
+}  // namespace
 
 Solution solution_of(const DayState& state, const DayMessage& message) {
     FullKey key = key_of_message(state, message);
@@ -24,7 +45,11 @@ Solution solution_of(const DayState& state, const DayMessage& message) {
     // A key whose plaintext contradicts a crib is not the key, whatever it scores.
     const bool cribs_hold = holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(solution.plaintext.data()),
                                         static_cast<int>(solution.plaintext.size()));
-    if (!message.has_settings || !cribs_hold) solution.status = SolveStatus::not_solved;
+    if (!message.has_settings || !cribs_hold) {
+        solution.status = SolveStatus::not_solved;
+    } else if (state.messages.size() > 1 && day_reads(day_score(state, state.plugboard, day_settings(state)))) {
+        judge_under_day_plugboard(state, message, solution);
+    }
     solution.status = ending_status(*state.halt, solution.status);
     return solution;
 }
@@ -38,6 +63,7 @@ std::string summary_of(const DayMessage& message, const Solution& solution) {
     summary += "score: " + std::to_string(solution.key.score) + " (real text of this length: about " +
                std::to_string(solution.expected_score) + ")\n";
     summary += "status: " + status_text(solution.status, solution.min_verdict_letters) + "\n";
+    if (!solution.evidence.empty()) summary += "evidence: " + solution.evidence + "\n";
     summary += "plaintext: " + solution.plaintext.substr(0, 50) + "\n";
     return summary;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numbers>
 
 namespace purple {
@@ -96,17 +97,30 @@ ChanceBar chance_bar(const std::vector<std::int32_t>& scores, double compared) {
     return chance;
 }
 
+ChanceBar tail_bar(std::vector<std::int32_t> scores, double compared) {
+    ChanceBar chance = chance_bar(scores, compared);
+    const auto top = static_cast<std::size_t>(TAIL_SHARE * static_cast<double>(scores.size()));
+    if (top < 2) return ChanceBar{};
+    std::sort(scores.begin(), scores.end(), std::greater<>());
+    const double threshold = scores[top];
+    double excess = 0;
+    for (std::size_t k = 0; k < top; ++k) excess += scores[k] - threshold;
+    excess = std::max(1.0, excess / static_cast<double>(top));
+    // P(score > x) = TAIL_SHARE exp(-(x - threshold) / excess) above the threshold.
+    const double bar = threshold + excess * std::log(TAIL_SHARE * chance.compared / CHANCE_RISK);
+    chance.bar = static_cast<std::int32_t>(std::ceil(std::max(bar, static_cast<double>(chance.high) + 1)));
+    return chance;
+}
+
 SolveStatus judge_against_chance(std::int32_t score, const ChanceBar& chance, std::int32_t expected) {
     if (score >= chance.bar) return SolveStatus::solved;
     return chance.bar > RIGHT_TEXT_SHARE * expected ? SolveStatus::too_short : SolveStatus::not_solved;
 }
 
-std::string chance_text(std::int32_t score, const ChanceBar& chance) {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "score %ld; wrong keys of this length under this sample reach %ld-%ld (%d measured); clear of "
-                  "chance from %ld among %.0f compared",
-                  static_cast<long>(score), static_cast<long>(chance.low), static_cast<long>(chance.high),
+std::string chance_text(std::int32_t score, const ChanceBar& chance, const char* rivals) {
+    char text[300];
+    std::snprintf(text, sizeof text, "score %ld; %s reach %ld-%ld (%d measured); clear of chance from %ld among %.0f compared",
+                  static_cast<long>(score), rivals, static_cast<long>(chance.low), static_cast<long>(chance.high),
                   chance.samples, static_cast<long>(chance.bar), chance.compared);
     return text;
 }

@@ -99,13 +99,23 @@ struct ChanceBar {
 // The bar for `compared` wrong keys from the measured `scores` (two or more; fewer give no bar).
 ChanceBar chance_bar(const std::vector<std::int32_t>& scores, double compared);
 
+// The bar for `compared` wrong keys from many measured `scores` of keys that were not climbed
+// (a fixed plugboard at other settings, whose scores are sums of letter groups rather than the
+// tops of climbs): the top TAIL_SHARE of the scores taken as an exponential tail, the law of
+// maxima the Gumbel law stands for, and followed out to the chance of 1 in compared / risk.
+// Needs 1 / TAIL_SHARE scores or more.
+constexpr double TAIL_SHARE = 0.01;
+ChanceBar tail_bar(std::vector<std::int32_t> scores, double compared);
+
 // The status of a best score of `score` against `chance`, real text of the message's length
 // scoring about `expected`: solved at the bar or above; below it not_solved, or too_short
 // where the bar stands above RIGHT_TEXT_SHARE of `expected`.
 SolveStatus judge_against_chance(std::int32_t score, const ChanceBar& chance, std::int32_t expected);
 
 // "score 798; wrong keys of this length under this sample reach 470-520 (200 measured); clear
-// of chance from 640 among 112500 compared": what the key was compared with.
-std::string chance_text(std::int32_t score, const ChanceBar& chance);
+// of chance from 640 among 112500 compared": what the key was compared with, `rivals` naming
+// them.
+std::string chance_text(std::int32_t score, const ChanceBar& chance,
+                        const char* rivals = "wrong keys of this length under this sample");
 
 }  // namespace purple

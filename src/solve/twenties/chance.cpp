@@ -7,6 +7,7 @@
 
 #include "engine/fixed_sequence.h"
 #include "engine/incremental_climb.h"
+#include "solve/key/motions.h"
 #include "solve/twenties/chain_climb.h"
 #include "solve/twenties/refine.h"
 #include "solve/work/unit_bytes.h"
@@ -98,6 +99,25 @@ std::uint64_t key_seed(const FullKey& key, const Ciphertext& ciphertext) {
 }  // namespace
 
 const UnitKindEntry CHANCE_UNITS = {UnitKind::chance_scores, chance_runner};
+
+std::vector<std::int32_t> wrong_settings_scores(const FullKey& key, const Ciphertext& ciphertext,
+                                               const NgramTable& trigrams, int count) {
+    std::uint64_t state = key_seed(key, ciphertext) ^ CHANCE_SEED;
+    std::vector<std::int32_t> scores;
+    FullKey wrong = key;
+    while (static_cast<int>(scores.size()) < count) {
+        MachineSettings& settings = wrong.settings;
+        settings.sixes_start = static_cast<int>(next_fixed_value(state) % SWITCH_POSITIONS);
+        bool shares = false;
+        for (int s = 0; s < TWENTIES_SWITCHES; ++s) {
+            settings.twenties_start[s] = static_cast<int>(next_fixed_value(state) % SWITCH_POSITIONS);
+            shares = shares || settings.twenties_start[s] == key.settings.twenties_start[s];
+        }
+        settings.motion = stage_motion(static_cast<int>(next_fixed_value(state) % MOTION_COUNT));
+        if (!shares) scores.push_back(score_key(wrong, ciphertext, trigrams));
+    }
+    return scores;
+}
 
 int chance_combinations(int n) {
     return n < CHANCE_LONG_LETTERS ? CHANCE_COMBINATIONS : CHANCE_LONG_COMBINATIONS;

@@ -37,6 +37,18 @@ int chance_combinations(int n);
 std::vector<std::int32_t> wrong_key_scores(const FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
                                            const Workers& workers, int count);
 
+// Settings drawn for wrong_settings_scores: a few hundredths of a second at 100 letters.
+constexpr int CHANCE_SETTINGS = 20000;
+// Every setting of the machine: sixes and three twenties start positions, and the motion.
+constexpr double ALL_SETTINGS = 25.0 * 25 * 25 * 25 * 6;
+
+// The scores of `key`'s plugboard, not climbed, at `count` settings drawn at random (the sixes
+// start among all, each twenties start other than the key's, any motion): what chance gives a
+// key whose plugboard is known, as a day's settings search under its plugboard weighs them.
+// The settings depend on the key and the letters alone.
+std::vector<std::int32_t> wrong_settings_scores(const FullKey& key, const Ciphertext& ciphertext,
+                                               const NgramTable& trigrams, int count = CHANCE_SETTINGS);
+
 // Chance measurement units: the context holds the letters, the trigram table and the key; an
 // input is a combination and its seed.
 extern const UnitKindEntry CHANCE_UNITS;

@@ -133,6 +133,20 @@ TEST(ChanceBarTest, QuantileOfTheBestOfTheKeysCompared) {
     EXPECT_EQ(chance_bar({600, 600, 600}, 1e6).bar, 601);
 }
 
+// Scores with an exponential tail: the bar is the tail's 1 - risk / compared quantile.
+TEST(ChanceBarTest, TailOfScoresNotClimbed) {
+    const double mean_excess = 12;
+    std::vector<std::int32_t> scores;
+    for (int k = 0; k < 20000; ++k)
+        scores.push_back(static_cast<std::int32_t>(std::lround(100 - mean_excess * std::log((k + 0.5) / 20000))));
+    const double compared = 2343750;
+    const ChanceBar chance = tail_bar(scores, compared);
+    const double quantile = 100 + mean_excess * std::log(compared / CHANCE_RISK);
+    EXPECT_NEAR(chance.bar, quantile, 0.03 * (quantile - 100));
+    EXPECT_EQ(chance.samples, 20000);
+    EXPECT_EQ(tail_bar(std::vector<std::int32_t>(150, 40), compared).samples, 0) << "too few for a tail";
+}
+
 TEST(ChanceBarTest, StatusAgainstTheBar) {
     ChanceBar chance;
     chance.samples = 200;

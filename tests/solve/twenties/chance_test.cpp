@@ -1,7 +1,7 @@
 // What chance gives a key's score, measured on the message itself: the bar drawn from a few
 // hundred wrong keys holds against many more of them, under right sixes letters and under wrong
-// ones, while the right key of a 150-letter message stands above it; the measurement is the
-// same on any number of threads.
+// ones, while the right key of a 150-letter message stands above it; under a known plugboard
+// the same holds for other settings; the measurement is the same on any number of threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +72,25 @@ TEST(ChanceTest, BarFromTwoHundredWrongKeysHoldsAgainstEightHundredMore) {
             wrong_key_scores(key, *ciphertext, english.trigrams, workers, CHANCE_COMBINATIONS), SOLVE_COMPARED);
         const std::int32_t right = score_key(key, *ciphertext, english.trigrams);
         EXPECT_GE(right, solve.bar) << c.sixes << " at " << c.offset << ": " << chance_text(right, solve);
+    }
+}
+
+// Under a day's plugboard a 100-letter message's settings stand clear of every other setting:
+// the tail fitted to 20,000 of them holds against 180,000 more, and the right settings clear
+// the bar for all of the machine's settings.
+TEST(ChanceTest, SettingsUnderAKnownPlugboardStandClearOfTheOthers) {
+    const EnglishTables& english = english_tables();
+    const std::string text = message_letters();
+    for (const ChanceCase& c : CASES) {
+        const FullKey key = make_key(c.sixes, c.twenties, 7, 11, 3, 19, Motion{0, 2, 1});
+        const auto ciphertext = encipher(key, text.substr(c.offset, 100));
+        const std::vector<std::int32_t> scores = wrong_settings_scores(key, *ciphertext, english.trigrams, 200000);
+        const std::vector<std::int32_t> fitted(scores.begin(), scores.begin() + CHANCE_SETTINGS);
+        const ChanceBar chance = tail_bar(fitted, 200000 - CHANCE_SETTINGS);
+        EXPECT_LT(*std::max_element(scores.begin() + CHANCE_SETTINGS, scores.end()), chance.bar) << c.sixes;
+        const ChanceBar all = tail_bar(fitted, ALL_SETTINGS);
+        const std::int32_t right = score_key(key, *ciphertext, english.trigrams);
+        EXPECT_GE(right, all.bar) << c.sixes << ": " << chance_text(right, all);
     }
 }
 
