@@ -211,6 +211,31 @@ TEST(PurpleSolveTrafficTest, TakesTheNextMessageWhenTheDayDoesNotReadAndResumesT
     EXPECT_FALSE(std::filesystem::exists(checkpoint)) << "a day that ended leaves nothing to resume";
 }
 
+// A 100-letter message is too short for its score alone to tell its key from chance; a crib of
+// 15 letters that holds makes its plugboard known, and under it the settings stand clear of all
+// others: solved. A crib of 10 letters leaves the verdict to the score.
+TEST(PurpleSolveTrafficTest, CribOfFifteenLettersConfirmsAShortMessagesKey) {
+    ScratchFolder folder;
+    copy_inputs(folder, fixture_path("solve/day_short/m1.txt"));
+    const std::string plain = letters_of(read_file(fixture_path("solve/day_short/p1.txt")));
+    const struct {
+        int crib_letters;
+        const char* status;
+    } cases[] = {{15, "status: solved: the plaintext reads as text\nevidence: its cribs hold 15 letters at their places; "},
+                 {10, "status: too short to tell a key from chance"}};
+    for (const auto& c : cases) {
+        const std::string out = "out" + std::to_string(c.crib_letters);
+        const ProgramResult run = run_solve({"-i", "m1.txt", "-d", "sample_english.txt", "--crib",
+                                             plain.substr(0, c.crib_letters) + "@1", "--switch1-from", "25", "-o", out},
+                                            folder.path);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string solution = read_file(folder / out / "m1_solution.txt");
+        EXPECT_EQ(line_value(solution, "key: "),
+                  "--sixes SEZAOJ --twenties KBHDCQGWURILTPMYXNVF --positions 8,25,5,7 --motion 312");
+        EXPECT_NE(solution.find(c.status), std::string::npos) << solution;
+    }
+}
+
 // A day of three 100-letter messages, nothing known: each is too short for a verdict of its own,
 // so the first message's keys are checked on the other two, and the first that makes them read
 // is the day's plugboard; the day's letters together give the verdict, and under that plugboard

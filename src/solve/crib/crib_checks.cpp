@@ -22,4 +22,13 @@ bool holds_cribs(const std::vector<Crib>& cribs, const std::uint8_t* plain, int 
     return true;
 }
 
+int placed_crib_letters(const std::vector<Crib>& cribs, int n) {
+    int letters = 0;
+    for (const Crib& crib : cribs) {
+        const int length = static_cast<int>(crib.text.size());
+        if (crib.position != UNKNOWN_CRIB_PLACE && crib.position - 1 + length <= n) letters += length;
+    }
+    return letters;
+}
+
 }  // namespace purple

@@ -20,18 +20,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A message of a day whose plugboard reads across its messages: its key judged against what
-// the same plugboard gives at other settings, as the day's settings search weighs them.
-void judge_under_day_plugboard(const DayState& state, const DayMessage& message, Solution& solution) {
-    int reading = 0;
-    for (const DayMessage& other : state.messages) reading += other.has_settings;
+// The key of `message` judged against what its plugboard gives at other settings, as a
+// settings search under a known plugboard weighs them; `why` says what makes the plugboard
+// known. With `upgrade_only`, a key below the bar keeps the status it has.
+void judge_under_plugboard(const DayState& state, const DayMessage& message, const std::string& why,
+                           const char* rivals, bool upgrade_only, Solution& solution) {
     const ChanceBar chance = tail_bar(
         wrong_settings_scores(solution.key, *message.ciphertext, state.trigrams), ALL_SETTINGS);
     if (chance.samples == 0) return;
-    solution.status = judge_against_chance(solution.key.score, chance, solution.expected_score);
+    const SolveStatus status = judge_against_chance(solution.key.score, chance, solution.expected_score);
+    if (upgrade_only && status != SolveStatus::solved) return;
+    solution.status = status;
     solution.min_verdict_letters = 0;
-    solution.evidence = "its day's plugboard reads across " + std::to_string(reading) + " messages; " +
-                        chance_text(solution.key.score, chance, "other settings under it");
+    solution.evidence = why + chance_text(solution.key.score, chance, rivals);
 }
 
 }  // namespace
@@ -48,7 +49,14 @@ Solution solution_of(const DayState& state, const DayMessage& message) {
     if (!message.has_settings || !cribs_hold) {
         solution.status = SolveStatus::not_solved;
     } else if (state.messages.size() > 1 && day_reads(day_score(state, state.plugboard, day_settings(state)))) {
-        judge_under_day_plugboard(state, message, solution);
+        int reading = 0;
+        for (const DayMessage& other : state.messages) reading += other.has_settings;
+        judge_under_plugboard(state, message, "its day's plugboard reads across " + std::to_string(reading) + " messages; ",
+                              "other settings under it", false, solution);
+    } else if (const int crib = placed_crib_letters(message.known->cribs, solution.searched_letters);
+               crib >= CRIB_EVIDENCE_LETTERS) {
+        judge_under_plugboard(state, message, "its cribs hold " + std::to_string(crib) + " letters at their places; ",
+                              "other settings under its plugboard", true, solution);
     }
     solution.status = ending_status(*state.halt, solution.status);
     return solution;
