@@ -19,11 +19,12 @@
 namespace purple {
 
 // Wrong combinations climbed for one measurement of a message shorter than
-// CHANCE_LONG_LETTERS (its cost about 0.3 s of one core at 150 letters, a few per cent of a
-// solve from one switch-1 position), and for a longer one, whose right key stands far above
-// chance and whose climbs take longer.
+// CHANCE_LONG_LETTERS, and for a longer one, whose right key stands far above chance and whose
+// climbs take longer: about 0.3 s of one core at 150 letters and 0.4 s at 3,000, 4-8 % of
+// the processor time of solves that end in 4-7 s, under 1 % of one that fails
+// (docs/purple-solve.md, "The verdict").
 constexpr int CHANCE_COMBINATIONS = 200;
-constexpr int CHANCE_LONG_COMBINATIONS = 64;
+constexpr int CHANCE_LONG_COMBINATIONS = 24;
 constexpr int CHANCE_LONG_LETTERS = 600;
 
 // The combinations measured for a message of n letters.
