@@ -210,6 +210,23 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
 
 }  // namespace
 
+namespace {
+
+// The state's best key refined at the settings next to its own (twenties/refine.h), once for
+// each best key, with a console line when it changed; below NEARBY_LETTERS, where a climb
+// fits such a key to most of the plaintext.
+constexpr int NEARBY_LETTERS = 600;
+void settle_nearby(SolveState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+    if (stop.load() || state.ciphertext->n >= NEARBY_LETTERS || key_arguments(state.best) == state.settled_key) return;
+    const std::int32_t before = state.best.score;
+    if (refine_nearby_settings(state.best, *state.ciphertext, state.trigrams, &stop))
+        say(reporter, "\nsettings next to the key's: %ld -> %ld (%s)\n", static_cast<long>(before),
+            static_cast<long>(state.best.score), key_arguments(state.best).c_str());
+    state.settled_key = key_arguments(state.best);
+}
+
+}  // namespace
+
 // Twenties stage, refinement and, when needed, the restart search for each candidate in turn
 // until a key reads as text.
 void search_candidates(SolveState& state, const std::vector<SixesCandidate>& candidates, const std::atomic<bool>& stop,
@@ -237,13 +254,15 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
                 solve_candidate(state, candidates[k], k, stop, reporter);
             else
                 search_with_restarts(state, candidates[k], k, steps[s], stop, reporter);
-            // A key that reaches the goal but not the bar measured on the message is a wrong key
-            // that reads somewhat: the search goes on.
-            if (state.best.score >= search_goal(state.score_per_group, n, sixes_share_of(state, state.best.alphabet)) &&
-                state.best.score >= measure_chance(state).bar)
-                return;
+            // A key that reaches the goal reads somewhat: it may be the key at settings next to
+            // its own. Below the bar measured on the message it is a wrong key: the search goes on.
+            if (state.best.score >= search_goal(state.score_per_group, n, sixes_share_of(state, state.best.alphabet))) {
+                settle_nearby(state, stop, reporter);
+                if (state.best.score >= measure_chance(state).bar) return;
+            }
         }
     }
+    settle_nearby(state, stop, reporter);
 }
 
 }  // namespace purple

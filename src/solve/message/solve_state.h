@@ -33,6 +33,7 @@ struct SolveState {
     double score_per_group = -1;
     FullKey best;
     int candidates_searched = 0;         // candidates whose searches began
+    std::string settled_key;             // the last best key refined at the settings next to its own
     // What wrong keys reach, measured for `chance_key` after `chance_candidates` candidates.
     ChanceBar chance;
     FullKey chance_key;

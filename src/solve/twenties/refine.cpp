@@ -169,4 +169,31 @@ void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const
     }
 }
 
+bool refine_nearby_settings(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
+                            const std::atomic<bool>* stop) {
+    auto climb = std::make_unique<IncrementalClimb>();
+    prepare_incremental_climb(*climb, ciphertext.letters, ciphertext.n, trigrams);
+    bool changed = false;
+    for (bool improved = true; improved && !stop_requested(stop);) {
+        improved = false;
+        FullKey best = key;
+        for (int offsets = 0; offsets < NEARBY_SETTINGS && !stop_requested(stop); ++offsets) {
+            if (offsets == NEARBY_SETTINGS / 2) continue;  // every offset 0: the key's own
+            MachineSettings settings = key.settings;
+            int code = offsets;
+            for (int which = 0; which < 1 + TWENTIES_SWITCHES; ++which, code /= 3)
+                switch_start(settings, which) = (switch_start(settings, which) + code % 3 - 1 + SWITCH_POSITIONS) %
+                                                SWITCH_POSITIONS;
+            const FullKey trial = best_key_for_setting(*climb, settings, key.alphabet);
+            if (trial.score > best.score) best = trial;
+        }
+        if (best.score > key.score) {
+            refine_key(best, ciphertext, trigrams, stop);
+            key = best;
+            changed = improved = true;
+        }
+    }
+    return changed;
+}
+
 }  // namespace purple

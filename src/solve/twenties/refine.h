@@ -30,6 +30,17 @@ void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& tr
 void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams,
                  const Workers& workers);
 
+// Improves `key` further where refine_key stops: a key found at settings next to its own (a
+// sixes start one step off with its letters in another order, two twenties starts one step
+// off each) can read most of the plaintext, and no move of one switch mends it. At every
+// setting within one step of the key's on each of the four switches (NEARBY_SETTINGS less
+// the key's own) the key's letters are climbed as refine_key climbs them; the best, when it
+// scores strictly higher, is refined with refine_key and taken, and the search goes on from
+// it. Returns true when the key changed.
+constexpr int NEARBY_SETTINGS = 81;
+bool refine_nearby_settings(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
+                            const std::atomic<bool>* stop = nullptr);
+
 // Refinement units: the context holds the letters and the trigram table, an input a key.
 extern const UnitKindEntry REFINE_UNITS;
 

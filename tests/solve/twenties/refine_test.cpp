@@ -76,4 +76,21 @@ TEST_F(RefineKeyTest, SameKeysAsUnitsOfWork) {
     }
 }
 
+// A key one step off on three switches at once (a German 200-letter message was called solved
+// with such a key, 84 % of its plaintext right) is mended by the settings next to it, the
+// wrapping from position 1 to 25 included; the right key stays as it is.
+TEST_F(RefineKeyTest, NearbySettingsMendAKeyOffOnSeveralSwitches) {
+    auto shorter = std::make_unique<Ciphertext>(*ciphertext_);
+    shorter->n = 200;
+    FullKey off = make_key("VCXMTP", "KWRJZSAFDBGOEUIQLHNY", 19, 1, 20, 1, Motion{1, 0, 2});
+    off.score = score_key(off, *shorter, *trigrams_);
+    EXPECT_TRUE(refine_nearby_settings(off, *shorter, *trigrams_));
+    EXPECT_EQ(key_arguments(off), key_arguments(SHORT_KEY));
+    EXPECT_EQ(off.score, score_key(SHORT_KEY, *shorter, *trigrams_));
+    FullKey right = SHORT_KEY;
+    right.score = score_key(right, *shorter, *trigrams_);
+    EXPECT_FALSE(refine_nearby_settings(right, *shorter, *trigrams_));
+    EXPECT_EQ(key_arguments(right), key_arguments(SHORT_KEY));
+}
+
 }  // namespace
