@@ -136,12 +136,12 @@ int finish_solve(SolveState& state, const SolveStop& halt, const Reporter& repor
     solution.status = ending_status(halt, solution.status);
     if (halt.out_of_time.load())
         say(reporter, "\nThe time limit ran out: the best key so far is judged as it stands.\n");
-    say(reporter, "\nkey: %s\nscore: %ld (real text of this length: about %ld)\nstatus: %s\nplaintext: %s\n",
+    say(reporter, "\nkey: %s\nscore: %ld (real text of this length: about %ld)\nstatus: %s\n",
         key_arguments(state.best).c_str(), static_cast<long>(state.best.score),
         static_cast<long>(solution.expected_score),
-        status_text(solution.status, solution.min_verdict_letters).c_str(),
-        decipher_key(state.best, *state.ciphertext, PREVIEW_LETTERS).c_str());
+        status_text(solution.status, solution.min_verdict_letters).c_str());
     if (!solution.evidence.empty()) say(reporter, "evidence: %s\n", solution.evidence.c_str());
+    say(reporter, "plaintext: %s\n", decipher_key(state.best, *state.ciphertext, PREVIEW_LETTERS).c_str());
     say(reporter, "%s", searched_share_line(solution).c_str());
     if (!write_solution(state.paths.solution, solution)) {
         say(reporter, "Cannot write solution file %s\n", state.paths.solution.c_str());
