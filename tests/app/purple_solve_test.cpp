@@ -95,7 +95,7 @@ TEST(PurpleSolveTest, DeciphersAWholeLongMessage) {
     EXPECT_EQ(letters_of(plaintext_block(solution)), message);
     const std::string json = read_file(folder / "long_cipher_solution.json");
     for (const std::string& field : std::vector<std::string>{"\"status\": \"solved\"", "\"message_letters\": 3500", "\"searched_letters\": 3000",
-                                    "\"positions\": [7, 25, 3, 16]", "\"plaintext\": \"" + message + "\"\n"})
+                                    "\"positions\": [7, 25, 3, 16]", "\"plaintext\": \"" + message + "\",\n", "\"skeleton\": \"\"\n"})
         EXPECT_NE(json.find(field), std::string::npos) << field;
 }
 
@@ -234,6 +234,34 @@ TEST(PurpleSolveTrafficTest, CribOfFifteenLettersConfirmsAShortMessagesKey) {
                   "--sixes SEZAOJ --twenties KBHDCQGWURILTPMYXNVF --positions 8,25,5,7 --motion 312");
         EXPECT_NE(solution.find(c.status), std::string::npos) << solution;
     }
+}
+
+// A message whose twenties the search cannot find (switch 1 starts where it does not look) but
+// whose sixes letters stand clear: not solved, its skeleton in the solution file; a word a
+// reader guesses from the skeleton, given as a crib at an unknown place, gives the key.
+TEST(PurpleSolveTrafficTest, SkeletonOfClearSixesLettersAndACribGuessedFromIt) {
+    ScratchFolder folder;
+    copy_inputs(folder, fixture_path("solve/skeleton_cipher.txt"));
+    const ProgramResult run = run_solve({"-i", "skeleton_cipher.txt", "-d", "sample_english.txt", "--switch1-from",
+                                         "25", "--time-limit", "10", "-o", "alone"},
+                                        folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string alone = read_file(folder / "alone/skeleton_cipher_solution.txt");
+    EXPECT_EQ(alone.find("status: solved"), std::string::npos) << alone;
+    EXPECT_NE(alone.find("; the sixes letters JEULMO at position 18 stand "), std::string::npos) << alone;
+    EXPECT_NE(alone.find("\nskeleton (the letters the sixes letters decipher, '.' for the others):\n"
+                         ".O..E .OMM. ..E.O "),
+              std::string::npos)
+        << alone;
+    EXPECT_NE(run.output.find("\nskeleton ("), std::string::npos) << run.output;
+
+    const ProgramResult crib = run_solve(
+        {"-i", "skeleton_cipher.txt", "-d", "sample_english.txt", "--crib", "COMMANDER@?", "-o", "crib"}, folder.path);
+    ASSERT_EQ(crib.status, 0) << crib.output;
+    const std::string solved = read_file(folder / "crib/skeleton_cipher_solution.txt");
+    EXPECT_EQ(line_value(solved, "key: "),
+              "--sixes JEULMO --twenties STKPAHZWVGRINYQBCDXF --positions 18,12,6,11 --motion 132");
+    EXPECT_NE(solved.find("status: solved"), std::string::npos) << solved;
 }
 
 // A day of three 100-letter messages, nothing known: each is too short for a verdict of its own,

@@ -46,6 +46,15 @@ std::string decipher_letters(const FullKey& key, const std::vector<std::uint8_t>
     return text;
 }
 
+std::string sixes_skeleton(const FullKey& key, const std::vector<std::uint8_t>& letters) {
+    std::string text = decipher_letters(key, letters);
+    bool sixes[256] = {};
+    for (int k = 0; k < SIXES_LETTERS; ++k) sixes[key.alphabet[k]] = true;
+    for (std::size_t t = 0; t < letters.size(); ++t)
+        if (!sixes[letters[t]]) text[t] = '.';
+    return text;
+}
+
 std::int32_t score_key(const FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams) {
     const std::string text = decipher_key(key, ciphertext);
     std::vector<std::int32_t> codes(text.begin(), text.end());

@@ -34,6 +34,11 @@ std::string decipher_key(const FullKey& key, const Ciphertext& ciphertext, int l
 // The decipherment of any number of letters (codes 'A'..'Z').
 std::string decipher_letters(const FullKey& key, const std::vector<std::uint8_t>& letters);
 
+// The decipherment of the letters whose cipher letter is one of the key's sixes letters, which
+// the sixes switch alone deciphers, with '.' for every other letter: what the sixes letters
+// and their start position read without the twenties.
+std::string sixes_skeleton(const FullKey& key, const std::vector<std::uint8_t>& letters);
+
 // Trigram score of the whole decipherment, as the twenties attack scores it.
 std::int32_t score_key(const FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams);
 

@@ -1,6 +1,7 @@
 #include "solve/message/solve_run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,6 +17,8 @@
 #include "solve/outcome/solution_json.h"
 #include "solve/outcome/verdict.h"
 #include "solve/plan/source_check.h"
+#include "solve/sixes/pooled_sixes.h"
+#include "solve/sixes/sixes_evidence.h"
 #include "solve/sixes/sixes_stage.h"
 #include "solve/work/progress.h"
 #include "solve/work/stop.h"
@@ -126,6 +129,26 @@ void judge_on_chance(SolveState& state, const SolveStop& halt, Solution& solutio
     solution.evidence = chance_text(state.best.score, chance);
 }
 
+// A solve that found no key: when the message's sixes letters stand clear of every other
+// guess, they are probably right, and the solution gets the skeleton they decipher.
+void add_skeleton(SolveState& state, const SolveStop& halt, Solution& solution) {
+    if (interrupted(halt) || solution.status == SolveStatus::solved) return;
+    const SolveSettings& settings = *state.settings;
+    if (state.model_source.letters.empty())
+        read_model_source(settings.source_path.c_str(), state.source, state.model_source);
+    const SixesEvidence sixes =
+        sixes_evidence(state.model_source, state.message, Workers{settings.dealer, settings.threads, nullptr});
+    if (!sixes.clear) return;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "; the sixes letters %.6s at position %d stand %.1f in log likelihood above any other guess (%.0f "
+                  "needed): probably right, the twenties not found",
+                  reinterpret_cast<const char*>(sixes.best.sixes), sixes.best.position, sixes.margin,
+                  POOLED_CLEAR_MARGIN);
+    solution.evidence += line;
+    solution.skeleton = sixes_skeleton(key_from_sixes_letters(sixes.best.sixes, sixes.best.position), state.message);
+}
+
 // The verdict, the console summary and the solution file. Returns the exit status.
 int finish_solve(SolveState& state, const SolveStop& halt, const Reporter& reporter) {
     const SolveSettings& settings = *state.settings;
@@ -133,6 +156,7 @@ int finish_solve(SolveState& state, const SolveStop& halt, const Reporter& repor
     Solution solution = make_solution(settings.cipher_path, settings.source_path, state.best, state.message,
                                       state.ciphertext->letters, n, state.score_per_group);
     judge_on_chance(state, halt, solution);
+    add_skeleton(state, halt, solution);
     solution.status = ending_status(halt, solution.status);
     if (halt.out_of_time.load())
         say(reporter, "\nThe time limit ran out: the best key so far is judged as it stands.\n");
@@ -142,6 +166,11 @@ int finish_solve(SolveState& state, const SolveStop& halt, const Reporter& repor
         status_text(solution.status, solution.min_verdict_letters).c_str());
     if (!solution.evidence.empty()) say(reporter, "evidence: %s\n", solution.evidence.c_str());
     say(reporter, "plaintext: %s\n", decipher_key(state.best, *state.ciphertext, PREVIEW_LETTERS).c_str());
+    if (!solution.skeleton.empty())
+        say(reporter,
+            "skeleton (the letters the sixes letters decipher, '.' for the others; a word guessed from it can be "
+            "given with --crib WORD@POSITION):\n%s",
+            group_letters(solution.skeleton.substr(0, 2 * PREVIEW_LETTERS)).c_str());
     say(reporter, "%s", searched_share_line(solution).c_str());
     if (!write_solution(state.paths.solution, solution)) {
         say(reporter, "Cannot write solution file %s\n", state.paths.solution.c_str());

@@ -69,6 +69,9 @@ std::string solution_text(const Solution& solution) {
     if (!solution.evidence.empty()) text += "evidence: " + solution.evidence + "\n";
     text += searched_share_line(solution) + "\n";
     text += "plaintext:\n" + group_letters(solution.plaintext);
+    if (!solution.skeleton.empty())
+        text += "\nskeleton (the letters the sixes letters decipher, '.' for the others):\n" +
+                group_letters(solution.skeleton);
     return text;
 }
 

@@ -24,6 +24,9 @@ struct Solution {
     int searched_letters = 0;      // how many of its letters the search used (at most MAX_CIPHER_LETTERS)
     int min_verdict_letters = 0;   // stated with SolveStatus::too_short; 0: chance was measured instead
     std::string evidence;          // what the status rests on (e.g. chance_text); may be empty
+    // Of a key not solved whose message's sixes letters stand clear: the letters they decipher
+    // (sixes_skeleton); empty otherwise.
+    std::string skeleton;
 };
 
 // "solved", "not_solved", "too_short", "stopped" or "out_of_time"; and the status as the solution file and the
@@ -35,8 +38,8 @@ std::string status_text(SolveStatus status, int min_letters);
 std::string group_letters(const std::string& letters);
 
 // The file's text: its head, the key as purple-machine takes it, the score, the status, its
-// evidence when there is one, how many letters the search used when the message is longer, and the whole plaintext in groups
-// of five.
+// evidence when there is one, how many letters the search used when the message is longer, the whole plaintext in groups
+// of five, and the skeleton when there is one.
 std::string solution_text(const Solution& solution);
 
 // The line that says how much of a long message the search used; empty when it used all.

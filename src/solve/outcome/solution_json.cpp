@@ -45,7 +45,8 @@ std::string solution_json(const Solution& solution) {
     json += "  \"evidence\": " + json_string(solution.evidence) + ",\n";
     json += "  \"message_letters\": " + std::to_string(solution.plaintext.size()) + ",\n";
     json += "  \"searched_letters\": " + std::to_string(solution.searched_letters) + ",\n";
-    json += "  \"plaintext\": " + json_string(solution.plaintext) + "\n";
+    json += "  \"plaintext\": " + json_string(solution.plaintext) + ",\n";
+    json += "  \"skeleton\": " + json_string(solution.skeleton) + "\n";
     return json + "}\n";
 }
 

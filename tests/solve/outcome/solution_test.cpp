@@ -77,7 +77,8 @@ TEST(SolutionJsonTest, FieldsAndEscapes) {
               "  \"evidence\": \"score 2109; \\\"measured\\\"\",\n"
               "  \"message_letters\": 5,\n"
               "  \"searched_letters\": 5,\n"
-              "  \"plaintext\": \"ABCDE\"\n"
+              "  \"plaintext\": \"ABCDE\",\n"
+              "  \"skeleton\": \"\"\n"
               "}\n");
 }
 
