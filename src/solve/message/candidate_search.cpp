@@ -208,10 +208,6 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     if (key.score > state.best.score) state.best = key;
 }
 
-}  // namespace
-
-namespace {
-
 // The state's best key refined at the settings next to its own (twenties/refine.h), once for
 // each best key, with a console line when it changed; below NEARBY_LETTERS, where a climb
 // fits such a key to most of the plaintext.

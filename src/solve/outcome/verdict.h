@@ -1,9 +1,9 @@
-// Whether a solve may call its key found. A climb over the whole key makes any ciphertext
-// read somewhat like text, the more the shorter it is, so the score a key must reach depends
-// on the length; a wrong key whose six sixes letters are right scores higher still, so the bar
-// also rises with the share of the cipher letters that are the key's sixes letters. Every bar
-// is a share of the expected real-text score, so that it follows whatever statistics sample
-// the user brings. The constants were measured: docs/tuning.md, "Verdict".
+// Whether a solve may call its key found. The verdict compares the key with the wrong keys of
+// the message itself, measured under the user's sample (ChanceBar below). The shares of the
+// expected real-text score before it (a bar falling with the length and rising with the share
+// of the cipher letters that are the key's sixes letters, constants fitted on English:
+// docs/tuning.md, "Verdict") still set the score at which a search may stop, and a day's
+// verdict on its letters together.
 #pragma once
 
 #include <cstdint>
