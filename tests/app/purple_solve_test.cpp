@@ -243,7 +243,7 @@ TEST(PurpleSolveTrafficTest, SkeletonOfClearSixesLettersAndACribGuessedFromIt) {
     ScratchFolder folder;
     copy_inputs(folder, fixture_path("solve/skeleton_cipher.txt"));
     const ProgramResult run = run_solve({"-i", "skeleton_cipher.txt", "-d", "sample_english.txt", "--switch1-from",
-                                         "25", "--time-limit", "10", "-o", "alone"},
+                                         "25", "--candidates", "1", "--probes", "0", "-o", "alone"},
                                         folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string alone = read_file(folder / "alone/skeleton_cipher_solution.txt");

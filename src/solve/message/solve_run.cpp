@@ -130,9 +130,11 @@ void judge_on_chance(SolveState& state, const SolveStop& halt, Solution& solutio
 }
 
 // A solve that found no key: when the message's sixes letters stand clear of every other
-// guess, they are probably right, and the solution gets the skeleton they decipher.
+// guess, they are probably right, and the solution gets the skeleton they decipher. The search
+// that tells it takes as long as the sixes stage's wide search: a solve whose time ran out
+// gets none.
 void add_skeleton(SolveState& state, const SolveStop& halt, Solution& solution) {
-    if (interrupted(halt) || solution.status == SolveStatus::solved) return;
+    if (halt.stop.load() || solution.status == SolveStatus::solved) return;
     const SolveSettings& settings = *state.settings;
     if (state.model_source.letters.empty())
         read_model_source(settings.source_path.c_str(), state.source, state.model_source);
