@@ -32,9 +32,11 @@ std::string line_value(const std::string& text, const std::string& label) {
     return text.substr(start, text.find('\n', start) - start);
 }
 
+// The plaintext lines of a solution file (a skeleton, when there is one, follows them).
 std::string plaintext_block(const std::string& solution) {
     const std::size_t at = solution.find("plaintext:\n");
-    return at == std::string::npos ? "" : solution.substr(at + 11);
+    if (at == std::string::npos) return "";
+    return solution.substr(at + 11, solution.find("\nskeleton (", at) - at - 11);
 }
 
 std::vector<std::string> words_of(const std::string& text) {
@@ -234,6 +236,22 @@ TEST(PurpleSolveTrafficTest, CribOfFifteenLettersConfirmsAShortMessagesKey) {
                   "--sixes SEZAOJ --twenties KBHDCQGWURILTPMYXNVF --positions 8,25,5,7 --motion 312");
         EXPECT_NE(solution.find(c.status), std::string::npos) << solution;
     }
+}
+
+// Romanized Japanese, as most of this machine's traffic was: 22 letters in use, L, Q, V and X
+// never in the sample. Under a sample of it, a 370-letter message of another text is solved.
+TEST(PurpleSolveTest, SolvesRomanizedJapaneseUnderAJapaneseSample) {
+    ScratchFolder folder;
+    for (const char* name : {"sample.txt", "message_cipher.txt"})
+        std::filesystem::copy_file(fixture_path(std::string("solve/japanese/") + name), folder / name);
+    const ProgramResult run =
+        run_solve({"-i", "message_cipher.txt", "-d", "sample.txt", "--switch1-from", "25", "-o", "out"}, folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string solution = read_file(folder / "out/message_cipher_solution.txt");
+    EXPECT_EQ(line_value(solution, "key: "),
+              "--sixes NKTRWE --twenties ZAHUSIMOGYBDCFJLPQVX --positions 9,25,14,3 --motion 231");
+    EXPECT_NE(solution.find("status: solved"), std::string::npos) << solution;
+    EXPECT_EQ(letters_of(plaintext_block(solution)), letters_of(read_file(fixture_path("solve/japanese/message.txt"))));
 }
 
 // A message whose twenties the search cannot find (switch 1 starts where it does not look) but
