@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "attacks/sixes_attack.h"
+#include "app/version.h"
 #include "attacks/twenties_attack.h"
 #include "stats/ngram.h"
 
@@ -145,7 +146,39 @@ bool validate_sixes_letters(char* sixes_text) {
     return ok;
 }
 
+namespace {
+
+const char* const USAGE =
+    "usage: purple-climb -i CIPHER -d SOURCE [-s POSITION] [-o REPORT]\n"
+    "       purple-climb -i CIPHER -d SOURCE -m MOTION -v SIXES [-s POSITION] [-t POSITION] [-o REPORT]\n"
+    "\n"
+    "The first form runs the sixes attack, the second the twenties attack.\n"
+    "  -i CIPHER    the cipher file (its letters; at most 3000)\n"
+    "  -d SOURCE    a plaintext sample in the message's language, for the letter statistics\n"
+    "  -o REPORT    the run report (default: the cipher path cut at its first dot, then\n"
+    "               _6.txt or _20.txt)\n"
+    "  -s POSITION  sixes attack: the first sixes start position searched, through 25;\n"
+    "               twenties attack: the known sixes start position (default 1)\n"
+    "  -t POSITION  twenties attack: the first start of twenties switch 1 searched (default 1)\n"
+    "  -m MOTION    twenties attack: the fast, medium and slow switch, e.g. 132\n"
+    "  -v SIXES     twenties attack: the six sixes letters in contact order\n"
+    "  -h, --help   show this help (alone)\n"
+    "  --version    show the version (alone)\n"
+    "Exit status: 0 after a run, 1 when it could not run or could not open its cipher file\n"
+    "or report. More: man purple-climb, or USAGE.txt.\n";
+
+}  // namespace
+
 int run_command_line(int argc, const char* const* argv, std::FILE* console) {
+    // Help and version, each only as the one argument; every other command line runs as before.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(USAGE, console);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs(version_line("purple-climb").c_str(), console);
+        return 0;
+    }
     std::fputs("\n------------------------------------\n", console);
     std::fputs("Brolvane's Purple hill climb\n(see Tessarine January 2003 issue)\n", console);
     std::fputs("------------------------------------\n", console);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/machine_options.h"
+#include "app/version.h"
 #include "app/machine_text.h"
 #include "stats/input_file.h"
 
@@ -49,6 +50,10 @@ int run_machine_command_line(int argc, const char* const* argv, std::FILE* out, 
     if (!parse_machine_options(argc, argv, options, error)) return fail(err, error);
     if (options.help) {
         std::fputs(machine_help_text(), out);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(version_line("purple-machine").c_str(), out);
         return 0;
     }
     if (!build_machine_key(options, key, error)) return fail(err, error);

@@ -28,6 +28,7 @@ constexpr const char* HELP_TEXT =
     "Other options:\n"
     "  --plain              write the result as one unbroken line\n"
     "  -h, --help           show this help\n"
+    "  --version            show the version\n"
     "\n"
     "Example:\n"
     "  purple-machine decipher --sixes AEIOUY --twenties BCDFGHJKLMNPQRSTVWXZ \\\n"
@@ -45,6 +46,7 @@ constexpr OptionEntry<MachineOptions> MACHINE_OPTIONS[] = {
     flag_option("--plain", &MachineOptions::one_line),
     help_option<MachineOptions>("-h"),
     help_option<MachineOptions>("--help"),
+    version_option<MachineOptions>("--version"),
 };
 
 bool is_key_part(const OptionEntry<MachineOptions>& entry) {
@@ -82,8 +84,8 @@ bool parse_machine_options(int argc, const char* const* argv, MachineOptions& op
     for (int k = 1; k < argc; ++k) {
         const OptionRead read = read_option(MACHINE_OPTIONS, argc, argv, k, options, given, error);
         if (read == OptionRead::failed) return false;
-        if (read == OptionRead::help) {
-            options.help = true;
+        if (read == OptionRead::help || read == OptionRead::version) {
+            (read == OptionRead::help ? options.help : options.version) = true;
             return true;
         }
         if (read == OptionRead::other && !take_operand(argv[k], options, error)) return false;

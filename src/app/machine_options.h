@@ -10,6 +10,7 @@ namespace purple {
 // Option values are never empty, so an empty one was not given.
 struct MachineOptions {
     bool help = false;
+    bool version = false;
     bool decipher = false;
     std::string direction;  // "encipher" or "decipher" once given
     std::string sixes;      // the key's parts as given

@@ -11,6 +11,7 @@ namespace purple {
 
 enum class OptionKind {
     help,    // -h, --help: reading stops, the program shows its help
+    version, // --version: reading stops, the program shows its version
     flag,    // no value; sets a bool; harmless when repeated
     text,    // the next argument, as it is; neither missing nor empty
     number,  // the next argument, a whole decimal number from low to high
@@ -39,6 +40,11 @@ struct OptionEntry {
 template <typename Target>
 constexpr OptionEntry<Target> help_option(const char* name) {
     return {{name, OptionKind::help}};
+}
+
+template <typename Target>
+constexpr OptionEntry<Target> version_option(const char* name) {
+    return {{name, OptionKind::version}};
 }
 
 template <typename Target>
@@ -72,6 +78,7 @@ struct OptionsGiven {
 enum class OptionRead {
     stored,  // a table option (and its value), now in the target
     help,    // a help option
+    version, // a version option
     other,   // not in the table: an operand or an unknown option, for the caller
     failed,  // a table option refused; the message is in `error`
 };
@@ -126,6 +133,7 @@ OptionRead read_option(const OptionEntry<Target> (&table)[N], int argc, const ch
     if (index < 0) return OptionRead::other;
     const OptionEntry<Target>& entry = table[index];
     if (entry.rule.kind == OptionKind::help) return OptionRead::help;
+    if (entry.rule.kind == OptionKind::version) return OptionRead::version;
     const char* value = nullptr;
     int number = 0;
     if (!take_option_value(entry.rule, given.given[index], argc, argv, k, value, number, error))

@@ -8,6 +8,7 @@
 
 #include "app/solve_options.h"
 #include "app/solve_command.h"
+#include "app/version.h"
 
 namespace purple {
 
@@ -41,6 +42,10 @@ int run_solve_program(int argc, char** argv, UnitDealer (*make_dealer)(int threa
     }
     if (options.help) {
         std::fputs(solve_help_text(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(version_line("purple-solve").c_str(), stdout);
         return 0;
     }
     catch_stop_signals();

@@ -83,6 +83,7 @@ constexpr const char* HELP_TEXT =
     "  --traffic DAY      solve a day's messages under one plugboard together,\n"
     "                     instead of -i (see below)\n"
     "  -h, --help         show this help\n"
+    "  --version          show the version\n"
     "\n"
     "While it works it prints each stage, how far each motion is through its\n"
     "combinations of start positions, the best score so far with the first 60\n"
@@ -144,6 +145,7 @@ constexpr OptionEntry<SolveSettings> SOLVE_OPTIONS[] = {
     text_option("--resume", &SolveSettings::resume_folder),
     help_option<SolveSettings>("-h"),
     help_option<SolveSettings>("--help"),
+    version_option<SolveSettings>("--version"),
 };
 
 }  // namespace
@@ -154,8 +156,8 @@ bool parse_solve_options(int argc, const char* const* argv, SolveOptions& option
     for (int k = 1; k < argc; ++k) {
         const OptionRead read = read_option(SOLVE_OPTIONS, argc, argv, k, options.settings, given, error);
         if (read == OptionRead::failed) return false;
-        if (read == OptionRead::help) {
-            options.help = true;
+        if (read == OptionRead::help || read == OptionRead::version) {
+            (read == OptionRead::help ? options.help : options.version) = true;
             return true;
         }
         if (read == OptionRead::other) {

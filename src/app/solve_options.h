@@ -10,6 +10,7 @@ namespace purple {
 struct SolveOptions {
     SolveSettings settings;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments; false with a one-line message in `error` for an unknown option, a

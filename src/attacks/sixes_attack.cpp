@@ -126,7 +126,8 @@ int run_sixes_climb(const char* cipher_path, const char* report_path, const char
     if (!build_bigram_table(source_path, table, reporter)) return 1;
 
     Ciphertext ciphertext;
-    if (!sixes_intake(cipher_path, report_path, source_path, ciphertext, reporter)) return 0;
+    // A cipher file or report that cannot be opened fails the run: status 1, its message as it was.
+    if (!sixes_intake(cipher_path, report_path, source_path, ciphertext, reporter)) return 1;
 
     std::int32_t high_score = 0;
     if (engine == SearchEngine::plain) {

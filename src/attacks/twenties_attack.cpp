@@ -124,7 +124,8 @@ int run_twenties_climb(const char* cipher_path, const char* report_path, const c
     if (!build_trigram_table(source_path, table, reporter)) return 1;
 
     Ciphertext ciphertext;
-    if (!twenties_intake(cipher_path, report_path, source_path, ciphertext, reporter)) return 0;
+    // A cipher file or report that cannot be opened fails the run: status 1, its message as it was.
+    if (!twenties_intake(cipher_path, report_path, source_path, ciphertext, reporter)) return 1;
 
     TwentiesRun run;
     prepare_twenties_run(run, ciphertext, table, report_path, sixes_position, motion, reporter, engine);

@@ -145,18 +145,29 @@ TEST_P(ReportFaultTest, RunGoesOnAndLaterRecordsAreAccountedFor) {
     }
     ASSERT_GE(unfaulted.records.size(), 3u);
 
-    RunningProgram running;
-    start_program(running, purple_climb_program(), c.arguments, folder.path, {.obey_permissions = true});
     const fs::path report = folder / c.report;
-    ASSERT_TRUE(wait_until(running, [&] { return read_file(report).find("Score:") != std::string::npos; }));
-    pause_program(running);
-    if (c.fault == ReportFault::removed) fs::remove(report);
-    else fs::permissions(report, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    resume_program(running);
-    const ProgramResult run = finish_program(running);
+    const std::size_t total = unfaulted.records.size();
+    // A loaded machine may let the whole run write its records before the pause takes hold:
+    // such a try tests nothing, and the run is made again.
+    ProgramResult run;
+    for (int attempt = 0;; ++attempt) {
+        ASSERT_LT(attempt, 20) << "every run wrote all its records before it could be paused";
+        RunningProgram running;
+        start_program(running, purple_climb_program(), c.arguments, folder.path, {.obey_permissions = true});
+        ASSERT_TRUE(wait_until(running, [&] { return read_file(report).find("Score:") != std::string::npos; }));
+        pause_program(running);
+        const bool all_written = split_report(read_file(report)).records.size() >= total;
+        if (!all_written) {
+            if (c.fault == ReportFault::removed) fs::remove(report);
+            else fs::permissions(report, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        resume_program(running);
+        run = finish_program(running);
+        if (!all_written) break;
+        fs::remove(report);
+    }
 
     EXPECT_EQ(run.status, 0);
-    const std::size_t total = unfaulted.records.size();
     if (c.fault == ReportFault::removed) {
         // A new report holds the records from some point on.
         EXPECT_EQ(run.output, reference.output);
@@ -218,11 +229,11 @@ TEST_F(FaultTest, DirectoryInPlaceOfAFile) {
         int status;
         bool as_if_missing;
     } cases[] = {
-        {{"-i", "place", "-d", "source.txt", "-s", "25"}, "Cannot open cipher file", 0, true},
-        {{"-i", "place", "-d", "source.txt", "-m", "123", "-v", "ABCDEF"}, "Cannot open input file", 0, true},
+        {{"-i", "place", "-d", "source.txt", "-s", "25"}, "Cannot open cipher file", 1, true},
+        {{"-i", "place", "-d", "source.txt", "-m", "123", "-v", "ABCDEF"}, "Cannot open input file", 1, true},
         {{"-i", "msg_b.txt", "-d", "place", "-s", "25"}, "Cannot open bigram source file", 1, true},
         {{"-i", "msg_b.txt", "-d", "place", "-m", "123", "-v", "ABCDEF"}, "Cannot open bigram source file", 1, true},
-        {{"-i", "msg_b.txt", "-d", "source.txt", "-o", "place", "-s", "25"}, "Cannot open output file", 0, false},
+        {{"-i", "msg_b.txt", "-d", "source.txt", "-o", "place", "-s", "25"}, "Cannot open output file", 1, false},
     };
     for (const auto& c : cases) {
         fs::create_directory(folder / "place");
@@ -298,7 +309,7 @@ TEST_F(FaultTest, NonAsciiAndEmptyArguments) {
         const char* last_line;
     } cases[] = {
         {{"", ""}, 1, "Bigram/Trigram source file not specified"},
-        {{"-i", "", "-d", "source.txt", "-s", "25"}, 0, "Cannot open cipher file"},
+        {{"-i", "", "-d", "source.txt", "-s", "25"}, 1, "Cannot open cipher file"},
         {{"-i", "msg_b.txt", "-d", ""}, 1, "Cannot open bigram source file"},
         {{"-i", "msg_b.txt", "-d", "source.txt", "-m", "", "-v", "ABCDEF"}, 1, "error in motion"},
         {{"-i", "msg_b.txt", "-d", "source.txt", "-m", "3\xC2\xB9" "2", "-v", "ABCDEF"}, 1, "error in motion"},

@@ -51,11 +51,29 @@ TEST_P(FrontEndTest, MessageAndStatus) {
 
 const std::string LONG_VALUE(256, 'x');
 
+// Alone, --help or -h prints the usage and --version the version, with no banner, status 0.
+TEST(FrontEndHelpTest, HelpAndVersionAlone) {
+    ScratchFolder folder;
+    for (const char* help : {"--help", "-h"}) {
+        const ProgramResult run = run_climb({help}, folder.path);
+        EXPECT_EQ(run.status, 0) << help;
+        EXPECT_EQ(run.output.rfind("usage: purple-climb -i CIPHER -d SOURCE", 0), 0u) << run.output;
+        EXPECT_NE(run.output.find("\n  --version    show the version (alone)\n"), std::string::npos) << run.output;
+    }
+    const ProgramResult version = run_climb({"--version"}, folder.path);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, std::string("purple-climb ") + PURPLE_VERSION + "\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrontEndTest,
     testing::Values(
         FrontEndCase{{}, 0, "For usage, see the txt file included with this program.\n"},
         FrontEndCase{{"-d"}, 1, "Bigram/Trigram source file not specified\n"},
+        // --help and --version are only themselves alone: here "--help" is skipped like any unknown option.
+        FrontEndCase{{"--help", "-d"}, 1, "Bigram/Trigram source file not specified\n"},
+        FrontEndCase{{"--version", "-h"}, 1, "Bigram/Trigram source file not specified\n"},
         FrontEndCase{{"-i", "c.txt", "-x", "src.txt"}, 1, "Bigram/Trigram source file not specified\n"},
         FrontEndCase{{"-i", "c.txt", "-d", "src.txt", "-m", "12", "-v", "abcdef"}, 1, "error in motion\n"},
         FrontEndCase{{"-i", "c.txt", "-d", "src.txt", "-m", "124", "-v", "abc"}, 1, "error in motion\n"},

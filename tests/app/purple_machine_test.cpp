@@ -155,6 +155,9 @@ TEST(PurpleMachineHelp, ExplainsTheUsageOnStandardOutput) {
     EXPECT_EQ(run.output.rfind("Usage: purple-machine encipher|decipher", 0), 0u);
     for (const char* option : {"--sixes", "--twenties", "--positions", "--motion", "--key-from", "--plain"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
+    const ProgramResult version = run_machine({"--version"}, folder.path);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, std::string("purple-machine ") + PURPLE_VERSION + "\n");
 }
 
 // A bad command line: nothing on standard output, one line on standard error, status 1.

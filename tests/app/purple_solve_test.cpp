@@ -557,6 +557,9 @@ TEST(PurpleSolveTest, RefusesBadCommandLines) {
     const ProgramResult help = run_solve({"--help"}, folder.path);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("Usage: purple-solve -i CIPHER -d SOURCE", 0), 0u);
+    const ProgramResult version = run_solve({"--version"}, folder.path);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, std::string("purple-solve ") + PURPLE_VERSION + "\n");
 }
 
 // About 20 seconds on two cores, more on one: run with PURPLE_SLOW_TESTS=1.
