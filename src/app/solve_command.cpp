@@ -9,6 +9,7 @@
 #include "solve/resume/day_checkpoint.h"
 #include "solve/plan/traffic.h"
 #include "solve/day/traffic_solve.h"
+#include "solve/outcome/output_names.h"
 
 namespace purple {
 
@@ -20,13 +21,13 @@ namespace {
 bool take_up(bool loaded, const std::string& error, const std::string& directory, const SolveSettings& kept,
              const SolveSettings& given, SolveSettings& settings, const Reporter& reporter) {
     if (!loaded) {
-        say(reporter, "--resume: %s\n", error.c_str());
+        say_error(reporter, "--resume: %s\n", error.c_str());
         return false;
     }
     std::error_code failure;
     std::filesystem::current_path(directory, failure);
     if (failure) {
-        say(reporter, "--resume: cannot enter %s, the folder the solve ran in\n", directory.c_str());
+        say_error(reporter, "--resume: cannot enter %s, the folder the solve ran in\n", directory.c_str());
         return false;
     }
     settings = kept;
@@ -107,21 +108,21 @@ int run_matching_solve(const SolveSettings& settings, const SolveStop& halt, con
     std::string error;
     if (!settings.traffic_path.empty()) {
         if (!read_traffic_file(settings.traffic_path, day, error)) {
-            say(reporter, "%s\n", error.c_str());
+            say_error(reporter, "%s\n", error.c_str());
             return 1;
         }
         SolveSettings day_settings = settings;
         if (day_settings.output_folder.empty())
-            day_settings.output_folder = std::filesystem::path(settings.traffic_path).parent_path().string();
+            day_settings.output_folder = default_output_folder(settings.traffic_path);
         return run_traffic_solve(day_settings, day, day_name(settings), halt, reporter);
     }
     if (settings.crib.empty()) return run_solve(settings, halt, reporter);
     if (!crib_day(settings, day, error)) {
-        say(reporter, "--crib: %s\n", error.c_str());
+        say_error(reporter, "--crib: %s\n", error.c_str());
         return 1;
     }
     SolveSettings one = settings;
-    if (one.output_folder.empty()) one.output_folder = std::filesystem::path(settings.cipher_path).parent_path().string();
+    if (one.output_folder.empty()) one.output_folder = default_output_folder(settings.cipher_path);
     return run_traffic_solve(one, day, day_name(one), halt, reporter);
 }
 

@@ -55,7 +55,7 @@ int run_solve_program(int argc, char** argv, UnitDealer (*make_dealer)(int threa
         dealer = make_dealer(options.settings.threads);
         options.settings.dealer = &dealer;
     }
-    const int status = run_solve_command(options.settings, stop_requested, console_reporter(stdout));
+    const int status = run_solve_command(options.settings, stop_requested, console_reporter(stdout, stderr, "purple-solve"));
     std::fflush(stdout);
     return status;
 }

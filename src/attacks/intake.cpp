@@ -53,7 +53,7 @@ bool write_sixes_report_head(const Ciphertext& ciphertext, const char* cipher_pa
                              const char* source_path, const Reporter& reporter) {
     std::FILE* report = std::fopen(report_path, "w+");
     if (!report) {
-        say(reporter, "Cannot open output file\n");
+        say_error(reporter, "Cannot open output file\n");
         return false;
     }
     write_report_head(report, cipher_path, source_path);
@@ -111,7 +111,7 @@ bool sixes_intake(const char* cipher_path, const char* report_path, const char* 
                   const Reporter& reporter) {
     std::FILE* cipher = open_input_file(cipher_path);
     if (!cipher) {
-        say(reporter, "Cannot open cipher file\n");
+        say_error(reporter, "Cannot open cipher file\n");
         return false;
     }
     read_ciphertext(cipher, ciphertext, nullptr);
@@ -134,12 +134,12 @@ bool twenties_intake(const char* cipher_path, const char* report_path, const cha
                      Ciphertext& ciphertext, const Reporter& reporter) {
     std::FILE* cipher = open_input_file(cipher_path);
     if (!cipher) {
-        say(reporter, "Cannot open input file\n");
+        say_error(reporter, "Cannot open input file\n");
         return false;
     }
     if (!write_report_head(report_path, cipher_path, source_path)) {
         std::fclose(cipher);
-        say(reporter, "Cannot open output file\n");
+        say_error(reporter, "Cannot open output file\n");
         return false;
     }
     read_ciphertext(cipher, ciphertext, nullptr);

@@ -8,7 +8,7 @@ bool build_statistics(const SourceText& source, NgramForm form, const char* stat
     build_ngram_table(source, form, table);
     const int lines = write_statistics_file(table, statistics_path);
     if (lines < 0) {
-        say(reporter, "Cannot create statistics file %s\n", statistics_path);
+        say_error(reporter, "Cannot create statistics file %s\n", statistics_path);
         return false;
     }
     say(reporter, "   %d %ss found\n", lines, form_name(form));
@@ -18,8 +18,8 @@ bool build_statistics(const SourceText& source, NgramForm form, const char* stat
 bool read_attack_source(const char* source_path, SourceText& source, const Reporter& reporter) {
     switch (read_source_text(source_path, MAX_SOURCE_LETTERS, source)) {
         case SourceRead::ok: return true;
-        case SourceRead::no_memory: say(reporter, "Unable to allocate memory for plain text file.\n"); return false;
-        case SourceRead::cannot_open: say(reporter, "Cannot open bigram source file\n"); return false;
+        case SourceRead::no_memory: say_error(reporter, "Unable to allocate memory for plain text file.\n"); return false;
+        case SourceRead::cannot_open: say_error(reporter, "Cannot open bigram source file\n"); return false;
     }
     return false;
 }

@@ -16,33 +16,71 @@ Reporter console_reporter(std::FILE* console) {
     return reporter;
 }
 
+Reporter console_reporter(std::FILE* console, std::FILE* errors, const char* program) {
+    Reporter reporter = console_reporter(console);
+    const std::string name = program;
+    reporter.error = [errors, name](std::string_view text) {
+        std::fflush(nullptr);  // what the console holds comes first
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t end = text.find('\n', at);
+            const std::size_t stop = end == std::string_view::npos ? text.size() : end + 1;
+            std::string line = name + ": " + std::string(text.substr(at, stop - at));
+            if (line.back() != '\n') line += '\n';
+            std::fwrite(line.data(), 1, line.size(), errors);
+            at = stop;
+        }
+        std::fflush(errors);
+    };
+    return reporter;
+}
+
 Reporter quiet_reporter() {
     return Reporter{};
 }
 
-void say(const Reporter& reporter, const char* format, ...) {
-    if (!reporter.line) return;
-    char small[512];
-    std::va_list arguments;
-    va_start(arguments, format);
+namespace {
+
+// printf into a string.
+std::string format_text(const char* format, std::va_list arguments) {
     std::va_list again;
     va_copy(again, arguments);
+    char small[512];
     const int length = std::vsnprintf(small, sizeof small, format, arguments);
-    va_end(arguments);
     if (length < 0) {
         va_end(again);
-        return;
+        return std::string();
     }
     if (static_cast<std::size_t>(length) < sizeof small) {
         va_end(again);
-        reporter.line(std::string_view(small, static_cast<std::size_t>(length)));
-        return;
+        return std::string(small, static_cast<std::size_t>(length));
     }
     std::string large(static_cast<std::size_t>(length) + 1, '\0');
     std::vsnprintf(large.data(), large.size(), format, again);
     va_end(again);
     large.pop_back();
-    reporter.line(large);
+    return large;
+}
+
+}  // namespace
+
+void say(const Reporter& reporter, const char* format, ...) {
+    if (!reporter.line) return;
+    std::va_list arguments;
+    va_start(arguments, format);
+    const std::string text = format_text(format, arguments);
+    va_end(arguments);
+    reporter.line(text);
+}
+
+void say_error(const Reporter& reporter, const char* format, ...) {
+    const auto& sink = reporter.error ? reporter.error : reporter.line;
+    if (!sink) return;
+    std::va_list arguments;
+    va_start(arguments, format);
+    const std::string text = format_text(format, arguments);
+    va_end(arguments);
+    sink(text);
 }
 
 void report_record(const Reporter& reporter, std::int32_t score) {

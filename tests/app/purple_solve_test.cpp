@@ -130,7 +130,9 @@ TEST(PurpleSolveTrafficTest, SolvesASmallDayAndResumesIt) {
     const std::filesystem::path checkpoint = folder / "part/purple-solve-day.checkpoint";
     ASSERT_TRUE(wait_until(running, [&] { return read_file(checkpoint).find("\nmessage 4,17,9,22 213\n") != std::string::npos; }));
     kill(running.pid, SIGTERM);
-    ASSERT_EQ(finish_program(running).status, 130);
+    const ProgramResult stopped_day = finish_program(running);
+    ASSERT_EQ(stopped_day.status, 130);
+    EXPECT_NE(stopped_day.output.find("\nto go on: purple-solve --resume part\n"), std::string::npos) << stopped_day.output;
 
     expect_resume_refused_while_changed(folder, "m3.txt");
 
@@ -254,6 +256,30 @@ TEST(PurpleSolveTest, SolvesRomanizedJapaneseUnderAJapaneseSample) {
     EXPECT_EQ(letters_of(plaintext_block(solution)), letters_of(read_file(fixture_path("solve/japanese/message.txt"))));
 }
 
+// Without -o a solve writes beside its input; where it may not (examples installed read-only),
+// into NAME-solve in the working folder, the inputs untouched.
+TEST(PurpleSolveTest, DefaultOutputFolderWhenTheInputsAreReadOnly) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "inputs");
+    for (const char* name : {"sample.txt", "message_cipher.txt"})
+        std::filesystem::copy_file(fixture_path(std::string("solve/japanese/") + name), folder / "inputs" / name);
+    std::filesystem::permissions(folder / "inputs", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    RunningProgram running;
+    start_program(running, purple_solve_program(),
+                  {"-i", "inputs/message_cipher.txt", "-d", "inputs/sample.txt", "--switch1-from", "25"}, folder.path,
+                  {.obey_permissions = true});
+    const ProgramResult run = finish_program(running);
+    std::filesystem::permissions(folder / "inputs", std::filesystem::perms::owner_all);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("purple-solve: cipher file inputs/message_cipher.txt, stats. file inputs/sample.txt, "
+                               "output folder message_cipher-solve\n", 0),
+              0u)
+        << run.output;
+    EXPECT_NE(read_file(folder / "message_cipher-solve/message_cipher_solution.txt").find("status: solved"),
+              std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "inputs"), std::filesystem::directory_iterator()), 2);
+}
+
 // A message whose twenties the search cannot find (switch 1 starts where it does not look) but
 // whose sixes letters stand clear: not solved, its skeleton in the solution file; a word a
 // reader guesses from the skeleton, given as a crib at an unknown place, gives the key.
@@ -343,9 +369,9 @@ TEST(PurpleSolveTrafficTest, RefusesBadDaysAndCribsBeforeSearching) {
     for (const auto& [arguments, expected] : cases) {
         std::vector<std::string> command = arguments;
         command.insert(command.end(), {"-d", "english.txt"});
-        const ProgramResult run = run_solve(command, folder.path);
+        const ProgramResult run = run_solve(command, folder.path, true);
         EXPECT_EQ(run.status, 1) << expected;
-        EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("purple-solve: " + expected), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Generating"), std::string::npos) << run.output;
     }
 }
@@ -506,7 +532,11 @@ TEST(PurpleSolveTest, ResumesAStoppedSolveToTheSameFiles) {
         return false;
     }));
     kill(running.pid, SIGTERM);
-    ASSERT_EQ(finish_program(running).status, 130);
+    const ProgramResult stopped = finish_program(running);
+    ASSERT_EQ(stopped.status, 130);
+    EXPECT_NE(stopped.output.find("\nstopped; best so far in: part/short_cipher_solution.txt\nto go on: purple-solve --resume part\n"),
+              std::string::npos)
+        << stopped.output;
     EXPECT_NE(read_file(checkpoint).find("\nat 0 twenties\n"), std::string::npos);
 
     expect_resume_refused_while_changed(folder, "short_cipher.txt");
@@ -550,9 +580,22 @@ TEST(PurpleSolveTest, RefusesBadCommandLines) {
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path));
 
-    const ProgramResult missing = run_solve({"-i", "nosuch.txt", "-d", "nosuch.txt"}, folder.path);
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.output.find("Cannot open bigram source file"), std::string::npos) << missing.output;
+    // Inputs that cannot be read: on standard error, before anything is written.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> unreadable = {
+        {{"-i", "nosuch.txt", "-d", "nosuch.txt"}, "purple-solve: Cannot open cipher file nosuch.txt\n"},
+        {{"-i", "short_cipher.txt", "-d", "nosuch.txt", "-o", "out"}, "purple-solve: Cannot open bigram source file\n"},
+    };
+    std::filesystem::copy_file(fixture_path("solve/short_cipher.txt"), folder / "short_cipher.txt");
+    for (const auto& [arguments, message] : unreadable) {
+        const ProgramResult missing = run_solve(arguments, folder.path);
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_EQ(missing.output.find("purple-solve: C"), std::string::npos) << "not on standard output";
+        const ProgramResult merged = run_solve(arguments, folder.path, true);
+        EXPECT_NE(merged.output.find(message), std::string::npos) << merged.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "out"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "bicount.TXT"));
+    std::filesystem::remove(folder / "short_cipher.txt");
 
     const ProgramResult help = run_solve({"--help"}, folder.path);
     EXPECT_EQ(help.status, 0);

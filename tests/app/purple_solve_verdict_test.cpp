@@ -88,14 +88,14 @@ TEST(PurpleSolveVerdictTest, RefusesASourceTooSmallForStatistics) {
     for (const SmallSource& source : sources) {
         write_file(folder / "source.txt", source.text);
         const ProgramResult run =
-            run_program(PURPLE_SOLVE_PROGRAM, {"-i", "cipher.txt", "-d", "source.txt", "-o", "out"}, folder.path);
+            run_program(PURPLE_SOLVE_PROGRAM, {"-i", "cipher.txt", "-d", "source.txt", "-o", "out"}, folder.path, true);
         EXPECT_EQ(run.status, 1) << run.output;
-        EXPECT_NE(run.output.find("The statistics source source.txt holds " + std::to_string(source.letters) +
+        EXPECT_NE(run.output.find("purple-solve: The statistics source source.txt holds " + std::to_string(source.letters) +
                                   " letters: too few to weigh letter groups (purple-solve needs at least 5000)"),
                   std::string::npos)
             << run.output;
         EXPECT_EQ(run.output.find("== sixes stage =="), std::string::npos) << run.output;
-        EXPECT_FALSE(std::filesystem::exists(folder / "out/cipher_6.txt"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "out")) << "nothing written before the inputs are read";
     }
     write_file(folder / "source.txt", "");
     const ProgramResult climb =

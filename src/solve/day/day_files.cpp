@@ -93,7 +93,7 @@ bool write_day(const DayState& state, const Reporter& reporter) {
         const std::string path = (folder / (message.name + "_solution.txt")).string();
         const std::string json_path = (folder / (message.name + "_solution.json")).string();
         if (!write_solution(path, solution) || (state.settings->json && !write_solution_json(json_path, solution))) {
-            say(reporter, "Cannot write solution file %s\n", path.c_str());
+            say_error(reporter, "Cannot write solution file %s\n", path.c_str());
             return false;
         }
         summary += summary_of(message, solution);
@@ -107,11 +107,12 @@ bool write_day(const DayState& state, const Reporter& reporter) {
     if (!verdict.empty()) say(reporter, "day: %s\n", verdict.c_str());
     const std::string path = (folder / "traffic_solution.txt").string();
     if (!write_text_file(path, summary)) {
-        say(reporter, "Cannot write solution file %s\n", path.c_str());
+        say_error(reporter, "Cannot write solution file %s\n", path.c_str());
         return false;
     }
     if (state.halt->out_of_time.load()) say(reporter, "The time limit ran out: the best keys so far are judged as they stand.\n");
     say(reporter, "%s: %s\n", interrupted(*state.halt) ? "stopped; best so far in" : "solutions in", path.c_str());
+    if (interrupted(*state.halt) && state.checkpoints) say(reporter, "%s", resume_line(state.folder).c_str());
     return true;
 }
 
@@ -126,7 +127,7 @@ bool day_overwrites_input(const DayState& state, const Reporter& reporter) {
         outputs.push_back((folder / (message.name + "_solution.json")).string());
     }
     if (const auto overwrite = first_overwrite(outputs, inputs)) {
-        say(reporter, "Output file %s would overwrite input file %s\n", overwrite->output.c_str(),
+        say_error(reporter, "Output file %s would overwrite input file %s\n", overwrite->output.c_str(),
             overwrite->input.c_str());
         return true;
     }

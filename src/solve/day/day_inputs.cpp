@@ -26,16 +26,16 @@ bool read_message(const TrafficMessage& known, const std::string& where, DayMess
     message.known = &known;
     message.name = output_base_name(known.cipher_path);
     if (!read_message_letters(known.file_path.c_str(), message.letters)) {
-        say(reporter, "%scannot read %s\n", where.c_str(), known.file_path.c_str());
+        say_error(reporter, "%scannot read %s\n", where.c_str(), known.file_path.c_str());
         return false;
     }
     if (message.letters.empty()) {
-        say(reporter, "%s%s holds no letters\n", where.c_str(), known.cipher_path.c_str());
+        say_error(reporter, "%s%s holds no letters\n", where.c_str(), known.cipher_path.c_str());
         return false;
     }
     std::string error;
     if (!check_crib_places(known, static_cast<int>(message.letters.size()), where, error)) {
-        say(reporter, "%s\n", error.c_str());
+        say_error(reporter, "%s\n", error.c_str());
         return false;
     }
     const std::size_t searched = std::min<std::size_t>(message.letters.size(), MAX_CIPHER_LETTERS);

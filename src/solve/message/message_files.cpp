@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 
 SolvePaths solve_paths(const SolveSettings& settings) {
     SolvePaths paths;
-    const fs::path cipher(settings.cipher_path);
-    paths.folder = settings.output_folder.empty() ? cipher.parent_path().string() : settings.output_folder;
+    paths.folder = settings.output_folder.empty() ? default_output_folder(settings.cipher_path) : settings.output_folder;
     paths.name = output_base_name(settings.cipher_path);
     const fs::path folder(paths.folder);
     paths.sixes_report = (folder / (paths.name + "_6.txt")).string();
@@ -40,7 +39,7 @@ bool prepare_folder(const SolvePaths& paths, const SolveSettings& settings, cons
     for (int candidate = 0; candidate < settings.candidates; ++candidate)
         for (int m = 0; m < MOTION_COUNT; ++m) outputs.push_back(twenties_report_path(paths, candidate, m));
     if (const auto overwrite = first_overwrite(outputs, {settings.cipher_path, settings.source_path})) {
-        say(reporter, "Output file %s would overwrite an input file\n", overwrite->output.c_str());
+        say_error(reporter, "Output file %s would overwrite an input file\n", overwrite->output.c_str());
         return false;
     }
     return true;

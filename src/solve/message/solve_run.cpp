@@ -35,13 +35,16 @@ bool start_solve(SolveState& state, const Reporter& reporter) {
     const SolveSettings& settings = *state.settings;
     say(reporter, "purple-solve: cipher file %s, stats. file %s, output folder %s\n", settings.cipher_path.c_str(),
         settings.source_path.c_str(), state.paths.folder.empty() ? "." : state.paths.folder.c_str());
-    if (!prepare_folder(state.paths, settings, reporter)) return false;
+    // Every input is read before anything is written.
+    state.message_read = read_message_letters(settings.cipher_path.c_str(), state.message);
+    if (!state.message_read) {
+        say_error(reporter, "Cannot open cipher file %s\n", settings.cipher_path.c_str());
+        return false;
+    }
     if (!read_attack_source(settings.source_path.c_str(), state.source, reporter) ||
         !source_fit_for_solving(settings.source_path.c_str(), state.source, reporter))
         return false;
-    // Read once; the sixes stage reports a file that cannot be read where the attack does.
-    state.message_read = read_message_letters(settings.cipher_path.c_str(), state.message);
-    return true;
+    return prepare_folder(state.paths, settings, reporter);
 }
 
 // The sixes stage and its candidates line. False when it cannot run or finds no letters.
@@ -66,7 +69,7 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
     std::vector<SixesCandidate> probes;
     if (!run_sixes_stage(sixes, *state.ciphertext, candidates, reporter, &probes)) return false;
     if (state.ciphertext->n == 0 || candidates.empty()) {
-        say(reporter, "The cipher file holds no letters\n");
+        say_error(reporter, "The cipher file holds no letters\n");
         return false;
     }
     const Ciphertext& searched = *state.ciphertext;
@@ -95,7 +98,7 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
 // file cannot be read.
 bool take_ciphertext(SolveState& state, const Reporter& reporter) {
     if (!state.message_read) {
-        say(reporter, "Cannot open cipher file %s\n", state.settings->cipher_path.c_str());
+        say_error(reporter, "Cannot open cipher file %s\n", state.settings->cipher_path.c_str());
         return false;
     }
     const std::size_t n = std::min<std::size_t>(state.message.size(), MAX_CIPHER_LETTERS);
@@ -175,15 +178,16 @@ int finish_solve(SolveState& state, const SolveStop& halt, const Reporter& repor
             group_letters(solution.skeleton.substr(0, 2 * PREVIEW_LETTERS)).c_str());
     say(reporter, "%s", searched_share_line(solution).c_str());
     if (!write_solution(state.paths.solution, solution)) {
-        say(reporter, "Cannot write solution file %s\n", state.paths.solution.c_str());
+        say_error(reporter, "Cannot write solution file %s\n", state.paths.solution.c_str());
         return 1;
     }
     if (settings.json && !write_solution_json(state.paths.solution_json, solution)) {
-        say(reporter, "Cannot write solution file %s\n", state.paths.solution_json.c_str());
+        say_error(reporter, "Cannot write solution file %s\n", state.paths.solution_json.c_str());
         return 1;
     }
     const bool was_stopped = solution.status == SolveStatus::stopped;  // by Ctrl-C
     say(reporter, "%s: %s\n", was_stopped ? "stopped; best so far in" : "solution in", state.paths.solution.c_str());
+    if (was_stopped && state.checkpoints) say(reporter, "%s", resume_line(state.paths.folder).c_str());
     return was_stopped ? SOLVE_STOPPED_STATUS : 0;
 }
 

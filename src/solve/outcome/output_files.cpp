@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,7 +16,7 @@ bool make_output_folder(const std::string& folder, const Reporter& reporter) {
     if (folder.empty() || std::filesystem::is_directory(folder, error)) return true;
     std::filesystem::create_directories(folder, error);
     if (!error) return true;
-    say(reporter, "Cannot create output folder %s\n", folder.c_str());
+    say_error(reporter, "Cannot create output folder %s\n", folder.c_str());
     return false;
 }
 
@@ -39,6 +41,23 @@ bool replace_file_whole(const std::string& path, const std::string& text) {
         return false;
     }
     return true;
+}
+
+std::string resume_line(const std::string& folder) {
+    const std::string name = folder.empty() ? "." : folder;
+    std::string line = "to go on: purple-solve --resume ";
+    bool plain = true;
+    for (const char c : name)
+        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_./-+,:=@%", c) != nullptr);
+    if (plain) return line + name + "\n";
+    line.push_back('\'');
+    for (const char c : name) {
+        if (c == '\'')
+            line.append("'\\''");
+        else
+            line.push_back(c);
+    }
+    return line + "'\n";
 }
 
 }  // namespace purple

@@ -11,6 +11,10 @@ namespace purple {
 // False after a console line when it cannot.
 bool make_output_folder(const std::string& folder, const Reporter& reporter);
 
+// "to go on: purple-solve --resume FOLDER\n", the folder quoted for a shell where it needs it
+// (an empty name is the working folder, ".").
+std::string resume_line(const std::string& folder);
+
 // Writes `text` as the whole file. False when it cannot be written completely.
 bool write_text_file(const std::string& path, const std::string& text);
 

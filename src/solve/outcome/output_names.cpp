@@ -1,5 +1,8 @@
 #include "solve/outcome/output_names.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +25,12 @@ std::optional<Overwrite> first_overwrite(const std::vector<std::string>& outputs
         }
     }
     return std::nullopt;
+}
+
+std::string default_output_folder(const std::string& input_path) {
+    const std::string folder = std::filesystem::path(input_path).parent_path().string();
+    if (faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return folder;
+    return output_base_name(input_path) + "-solve";
 }
 
 }  // namespace purple

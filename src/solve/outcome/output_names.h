@@ -12,6 +12,12 @@ namespace purple {
 // its first '.'; "cipher" when that leaves nothing.
 std::string output_base_name(const std::string& cipher_path);
 
+// Where a solve writes when no -o is given: the folder of `input_path` (a cipher or traffic
+// file; "" for the working folder) when it may be written there; else, as for examples
+// installed read-only, the folder "NAME-solve" in the working folder, NAME the input's
+// output_base_name.
+std::string default_output_folder(const std::string& input_path);
+
 struct Overwrite {
     std::string output;
     std::string input;

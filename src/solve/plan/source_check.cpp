@@ -40,7 +40,7 @@ double letter_pair_information(const SourceText& source) {
 bool source_fit_for_solving(const char* source_path, const SourceText& source, const Reporter& reporter) {
     const int n = static_cast<int>(source.letters.size());
     if (n < MIN_SOURCE_LETTERS) {
-        say(reporter,
+        say_error(reporter,
             "The statistics source %s holds %d letters: too few to weigh letter groups (purple-solve needs at least "
             "%d)\n",
             source_path, n, MIN_SOURCE_LETTERS);
@@ -48,7 +48,7 @@ bool source_fit_for_solving(const char* source_path, const SourceText& source, c
     }
     const double information = letter_pair_information(source);
     if (information >= MIN_SOURCE_PAIR_INFORMATION) return true;
-    say(reporter,
+    say_error(reporter,
         "The statistics source %s does not read as text: its letters follow one another as random letters do "
         "(pair information %.3f, text has %.2f or more); purple-solve needs a sample of the messages' language\n",
         source_path, std::max(0.0, information), MIN_SOURCE_PAIR_INFORMATION);

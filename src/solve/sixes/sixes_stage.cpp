@@ -97,7 +97,7 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
     if (!build_statistics(*stage.source, NgramForm::bigram, stage.statistics_path.c_str(), table, reporter))
         return false;
     if (!stage.message) {
-        say(reporter, "Cannot open cipher file\n");
+        say_error(reporter, "Cannot open cipher file\n");
         return false;
     }
     if (!sixes_intake_of(*stage.message, stage.cipher_path, stage.report_path.c_str(), stage.source_path, ciphertext,

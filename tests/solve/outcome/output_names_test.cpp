@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "solve/outcome/output_files.h"
 #include "solve/outcome/output_names.h"
 
 using namespace purple;
@@ -51,6 +52,20 @@ TEST(OutputNamesTest, OverwriteIsFoundAsAFileNotAsAName) {
     ASSERT_TRUE(linked);
     EXPECT_EQ(linked->input, cipher);
     fs::remove_all(folder);
+}
+
+// The line a stopped solve ends with pastes into a shell as it is.
+TEST(ResumeLineTest, QuotesTheFolderOnlyWhereAShellNeedsIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"part", "part"},
+        {"", "."},
+        {"runs/day-1_b.2", "runs/day-1_b.2"},
+        {"my run", "'my run'"},
+        {"it's", "'it'\\''s'"},
+        {"a;rm -rf ~", "'a;rm -rf ~'"},
+    };
+    for (const auto& [folder, word] : cases)
+        EXPECT_EQ(resume_line(folder), "to go on: purple-solve --resume " + word + "\n") << folder;
 }
 
 }  // namespace

@@ -81,9 +81,9 @@ TEST(SourceFitTest, PurpleSolveRefusesRandomLettersBeforeSearching) {
     for (int k = 0; k < 30000; ++k) letters += static_cast<char>('a' + next_fixed_value(state) % ALPHABET_LETTERS);
     write_file(folder / "random.txt", letters);
     std::filesystem::copy_file(example_path("short_cipher.txt"), folder / "short_cipher.txt");
-    const ProgramResult run = run_solve({"-i", "short_cipher.txt", "-d", "random.txt", "-o", "out"}, folder.path);
+    const ProgramResult run = run_solve({"-i", "short_cipher.txt", "-d", "random.txt", "-o", "out"}, folder.path, true);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("The statistics source random.txt does not read as text"), std::string::npos)
+    EXPECT_NE(run.output.find("purple-solve: The statistics source random.txt does not read as text"), std::string::npos)
         << run.output;
     EXPECT_FALSE(std::filesystem::exists(folder / "out" / "short_cipher_6.txt"));
 }
