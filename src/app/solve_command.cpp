@@ -9,6 +9,7 @@
 #include "solve/resume/day_checkpoint.h"
 #include "solve/plan/traffic.h"
 #include "solve/day/traffic_solve.h"
+#include "solve/outcome/output_files.h"
 #include "solve/outcome/output_names.h"
 
 namespace purple {
@@ -102,8 +103,57 @@ int resume_solve(const SolveSettings& given, const SolveStop& halt, const Report
     return run_solve(settings, halt, reporter, nullptr, &checkpoint);
 }
 
-int run_matching_solve(const SolveSettings& settings, const SolveStop& halt, const Reporter& reporter) {
-    if (!settings.resume_folder.empty()) return resume_solve(settings, halt, reporter);
+// The most standard input may hold for -i -, and the file it is kept in.
+constexpr std::size_t MAX_STANDARD_INPUT_BYTES = 64 << 20;
+constexpr const char* STANDARD_INPUT_FILE = "stdin.txt";
+
+// For -i -: standard input, read to its end, kept as STANDARD_INPUT_FILE in the output folder
+// (the working folder without -o), which the solve then reads as its cipher file and a
+// checkpoint names, so that --resume finds it again. A file of that name holding another
+// message is left as it is, and the run refused. False with the reason in `error`.
+bool take_standard_input(SolveSettings& settings, const Reporter& reporter, std::string& error) {
+    std::string bytes;
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
+        bytes.append(buffer, got);
+        if (bytes.size() > MAX_STANDARD_INPUT_BYTES) {
+            error = "-i -: standard input holds more than " + std::to_string(MAX_STANDARD_INPUT_BYTES >> 20) +
+                    " MB; give the message as a file";
+            return false;
+        }
+    }
+    if (std::ferror(stdin)) {
+        error = "-i -: cannot read standard input";
+        return false;
+    }
+    if (!make_output_folder(settings.output_folder, reporter)) {
+        error.clear();  // make_output_folder has said why
+        return false;
+    }
+    const std::string path = (std::filesystem::path(settings.output_folder) / STANDARD_INPUT_FILE).string();
+    std::string kept;
+    if (std::filesystem::exists(path) && (!read_whole_file(path, kept) || kept != bytes)) {
+        error = "-i -: " + path + " exists and holds another message; give -o another folder";
+        return false;
+    }
+    if (!std::filesystem::exists(path) && !replace_file_whole(path, bytes)) {
+        error = "-i -: cannot write " + path;
+        return false;
+    }
+    settings.cipher_path = path;
+    return true;
+}
+
+int run_matching_solve(const SolveSettings& given, const SolveStop& halt, const Reporter& reporter) {
+    if (!given.resume_folder.empty()) return resume_solve(given, halt, reporter);
+    SolveSettings settings = given;
+    if (settings.cipher_path == "-") {
+        std::string error;
+        if (!take_standard_input(settings, reporter, error)) {
+            if (!error.empty()) say_error(reporter, "%s\n", error.c_str());
+            return 1;
+        }
+    }
     TrafficDay day;
     std::string error;
     if (!settings.traffic_path.empty()) {

@@ -256,6 +256,28 @@ TEST(PurpleSolveTest, SolvesRomanizedJapaneseUnderAJapaneseSample) {
     EXPECT_EQ(letters_of(plaintext_block(solution)), letters_of(read_file(fixture_path("solve/japanese/message.txt"))));
 }
 
+// -i - reads the message from standard input and keeps it in the output folder as stdin.txt,
+// for a checkpoint to name; a stdin.txt there that holds another message is not overwritten.
+TEST(PurpleSolveTest, ReadsTheMessageFromStandardInput) {
+    ScratchFolder folder;
+    std::filesystem::copy_file(fixture_path("solve/japanese/sample.txt"), folder / "sample.txt");
+    const std::vector<std::string> arguments = {"-i", "-", "-d", "sample.txt", "--switch1-from", "25", "-o", "out"};
+    const ProgramResult run =
+        run_program(purple_solve_program(), arguments, folder.path, false, fixture_path("solve/japanese/message_cipher.txt"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(read_file(folder / "out/stdin.txt"), read_file(fixture_path("solve/japanese/message_cipher.txt")));
+    const std::string solution = read_file(folder / "out/stdin_solution.txt");
+    EXPECT_EQ(line_value(solution, "key: "),
+              "--sixes NKTRWE --twenties ZAHUSIMOGYBDCFJLPQVX --positions 9,25,14,3 --motion 231");
+    EXPECT_EQ(solution.rfind("cipher file: out/stdin.txt\n", 0), 0u) << solution;
+
+    const ProgramResult other =
+        run_program(purple_solve_program(), arguments, folder.path, true, fixture_path("solve/short_cipher.txt"));
+    EXPECT_EQ(other.status, 1);
+    EXPECT_EQ(other.output, "purple-solve: -i -: out/stdin.txt exists and holds another message; give -o another folder\n");
+    EXPECT_EQ(read_file(folder / "out/stdin.txt"), read_file(fixture_path("solve/japanese/message_cipher.txt")));
+}
+
 // Without -o a solve writes beside its input; where it may not (examples installed read-only),
 // into NAME-solve in the working folder, the inputs untouched.
 TEST(PurpleSolveTest, DefaultOutputFolderWhenTheInputsAreReadOnly) {

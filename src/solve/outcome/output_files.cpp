@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -41,6 +43,15 @@ bool replace_file_whole(const std::string& path, const std::string& text) {
         return false;
     }
     return true;
+}
+
+bool read_whole_file(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    text = bytes.str();
+    return !file.bad();
 }
 
 std::string resume_line(const std::string& folder) {

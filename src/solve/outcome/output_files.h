@@ -11,6 +11,9 @@ namespace purple {
 // False after a console line when it cannot.
 bool make_output_folder(const std::string& folder, const Reporter& reporter);
 
+// The whole file's bytes; false when it cannot be read.
+bool read_whole_file(const std::string& path, std::string& text);
+
 // "to go on: purple-solve --resume FOLDER\n", the folder quoted for a shell where it needs it
 // (an empty name is the working folder, ".").
 std::string resume_line(const std::string& folder);
