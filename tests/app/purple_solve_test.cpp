@@ -338,8 +338,16 @@ TEST(PurpleSolveTrafficTest, SolvesADayOfShortMessagesByCheckingKeysOnTheOthers)
     ScratchFolder folder;
     copy_day(folder, "day_short", {"day.txt", "m1.txt", "m2.txt", "m3.txt"});
     const ProgramResult run =
-        run_solve({"--traffic", "day.txt", "-d", "sample_english.txt", "--switch1-from", "25", "-o", "out"}, folder.path);
+        run_solve({"--traffic", "day.txt", "-d", "sample_english.txt", "--switch1-from", "25", "-o", "out", "--json"},
+                  folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
+    // With --json the day as one object too: the plugboard, the counts, each message's solution.
+    const std::string json = read_file(folder / "out/traffic_solution.json");
+    for (const char* field : {"\"sixes\": \"SEZAOJ\",\n\"twenties\": \"KBHDCQGWURILTPMYXNVF\",\n\"messages\": 3,\n"
+                              "\"reading_as_text\": 3,\n\"day\": \"its 300 letters together read as text",
+                              "\"solutions\": [\n{\n  \"cipher_file\": \"m1.txt\"", "  \"cipher_file\": \"m3.txt\""})
+        EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
+    EXPECT_EQ(json.substr(json.size() - 6), "}\n]\n}\n");
     EXPECT_NE(run.output.find("== plugboard from m1.txt, each key checked on m2.txt and m3.txt =="), std::string::npos)
         << run.output;
     const std::string day = read_file(folder / "out/traffic_solution.txt");

@@ -86,9 +86,12 @@ bool write_day(const DayState& state, const Reporter& reporter) {
                " --twenties " + std::string(reinterpret_cast<const char*>(state.plugboard) + SIXES_LETTERS, TWENTIES_LETTERS) +
                "\n";
     int solved = 0;
+    std::string solutions_json;  // each message's solution object, for traffic_solution.json
     say(reporter, "\n");
     for (const DayMessage& message : state.messages) {
         const Solution solution = solution_of(state, message);
+        solutions_json += (solutions_json.empty() ? "" : ",\n") + solution_json(solution);
+        solutions_json.pop_back();  // the object's own line end
         solved += solution.status == SolveStatus::solved;
         const std::string path = (folder / (message.name + "_solution.txt")).string();
         const std::string json_path = (folder / (message.name + "_solution.json")).string();
@@ -109,6 +112,22 @@ bool write_day(const DayState& state, const Reporter& reporter) {
     if (!write_text_file(path, summary)) {
         say_error(reporter, "Cannot write solution file %s\n", path.c_str());
         return false;
+    }
+    if (state.settings->json) {
+        const std::string plugboard(reinterpret_cast<const char*>(state.plugboard), ALPHABET_LETTERS);
+        const std::string json = "{\n\"traffic_file\": " + json_string(state.settings->traffic_path) +
+                                 ",\n\"stats_file\": " + json_string(state.settings->source_path) +
+                                 ",\n\"sixes\": " + json_string(plugboard.substr(0, SIXES_LETTERS)) +
+                                 ",\n\"twenties\": " + json_string(plugboard.substr(SIXES_LETTERS)) +
+                                 ",\n\"messages\": " + std::to_string(state.messages.size()) +
+                                 ",\n\"reading_as_text\": " + std::to_string(solved) +
+                                 ",\n\"day\": " + json_string(verdict) + ",\n\"solutions\": [\n" + solutions_json +
+                                 "\n]\n}\n";
+        const std::string json_path = (folder / "traffic_solution.json").string();
+        if (!write_text_file(json_path, json)) {
+            say_error(reporter, "Cannot write solution file %s\n", json_path.c_str());
+            return false;
+        }
     }
     if (state.halt->out_of_time.load()) say(reporter, "The time limit ran out: the best keys so far are judged as they stand.\n");
     say(reporter, "%s: %s\n", interrupted(*state.halt) ? "stopped; best so far in" : "solutions in", path.c_str());
