@@ -68,7 +68,7 @@ constexpr OptionEntry<Target> seconds_option(const char* name, int Target::*fiel
     return {{name, OptionKind::seconds, low, high, 0}, nullptr, nullptr, field};
 }
 
-constexpr int MAX_TABLE_OPTIONS = 16;
+constexpr int MAX_TABLE_OPTIONS = 24;
 
 // Which of a table's options the arguments so far have given, by their place in the table.
 struct OptionsGiven {

@@ -55,7 +55,11 @@ int run_solve_program(int argc, char** argv, UnitDealer (*make_dealer)(int threa
         dealer = make_dealer(options.settings.threads);
         options.settings.dealer = &dealer;
     }
-    const int status = run_solve_command(options.settings, stop_requested, console_reporter(stdout, stderr, "purple-solve"));
+    Reporter console = console_reporter(stdout, stderr, "purple-solve");
+    const bool quiet = options.settings.quiet && !options.settings.verbose;
+    if (!options.settings.verbose) console.detail = [](std::string_view) {};
+    if (quiet) console.progress = [](std::string_view) {};
+    const int status = run_solve_command(options.settings, stop_requested, console);
     std::fflush(stdout);
     return status;
 }

@@ -85,6 +85,8 @@ constexpr const char* HELP_TEXT =
     "                     options; it ends as the solve would have ended unstopped\n"
     "  --traffic DAY      solve a day's messages under one plugboard together,\n"
     "                     instead of -i (see below)\n"
+    "  -q                 quiet: the stages and the result, no progress lines\n"
+    "  -v                 verbose: also every record of the sixes stage's attack\n"
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -149,6 +151,8 @@ constexpr OptionEntry<SolveSettings> SOLVE_OPTIONS[] = {
     help_option<SolveSettings>("-h"),
     help_option<SolveSettings>("--help"),
     version_option<SolveSettings>("--version"),
+    flag_option("-q", &SolveSettings::quiet),
+    flag_option("-v", &SolveSettings::verbose),
 };
 
 }  // namespace
@@ -171,10 +175,10 @@ bool parse_solve_options(int argc, const char* const* argv, SolveOptions& option
     if (option_given(SOLVE_OPTIONS, given, "--resume")) {
         for (const auto& entry : SOLVE_OPTIONS) {
             const std::string name = entry.rule.name;
-            if (name != "--resume" && name != "--threads" && name != "--time-limit" &&
+            if (name != "--resume" && name != "--threads" && name != "--time-limit" && name != "-q" && name != "-v" &&
                 option_given(SOLVE_OPTIONS, given, entry.rule.name)) {
-                error = "--resume takes the inputs and options from the checkpoint; only --threads and --time-limit "
-                        "go with it, not " + name;
+                error = "--resume takes the inputs and options from the checkpoint; only --threads, --time-limit, "
+                        "-q and -v go with it, not " + name;
                 return false;
             }
         }

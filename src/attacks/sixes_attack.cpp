@@ -81,7 +81,7 @@ void report_position_climbs(const char* report_path, int sixes_start, const Posi
         high_score = score;
         char letters[SIXES_LETTERS + 1] = {};
         std::memcpy(letters, climbs.sixes[retry], SIXES_LETTERS);
-        say(reporter, "Six posn: %d  Score: %ld %s Retry #: %d\n", sixes_start + 1, static_cast<long>(score), letters,
+        say_detail(reporter, "Six posn: %d  Score: %ld %s Retry #: %d\n", sixes_start + 1, static_cast<long>(score), letters,
             retry);
         if (!append_sixes_record(report_path, score, sixes_start + 1, climbs.sixes[retry]))
             say(reporter, "%s", RECORD_WRITE_FAILED);

@@ -73,6 +73,21 @@ void say(const Reporter& reporter, const char* format, ...) {
     reporter.line(text);
 }
 
+namespace {
+
+void say_to(const std::function<void(std::string_view)>& sink, const char* format, std::va_list arguments) {
+    if (sink) sink(format_text(format, arguments));
+}
+
+}  // namespace
+
+void say_detail(const Reporter& reporter, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    say_to(reporter.detail ? reporter.detail : reporter.line, format, arguments);
+    va_end(arguments);
+}
+
 void say_error(const Reporter& reporter, const char* format, ...) {
     const auto& sink = reporter.error ? reporter.error : reporter.line;
     if (!sink) return;

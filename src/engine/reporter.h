@@ -15,6 +15,9 @@ struct Reporter {
     std::function<void(std::string_view text)> progress;  // progress lines of a long stage
     // Why a run cannot go on: whole lines; when not set they go to `line` like any other.
     std::function<void(std::string_view text)> error;
+    // The console line of each record as it is found, a line of detail among many: when not set
+    // it goes to `line` like any other.
+    std::function<void(std::string_view text)> detail;
 };
 
 // Prints lines and progress to `console`, flushed at once so that a run's progress shows also
@@ -32,6 +35,9 @@ void say(const Reporter& reporter, const char* format, ...) __attribute__((forma
 
 // The same for an error: to reporter.error when set, else to reporter.line.
 void say_error(const Reporter& reporter, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The same for a record's line: to reporter.detail when set, else to reporter.line.
+void say_detail(const Reporter& reporter, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 void report_record(const Reporter& reporter, std::int32_t score);
 void report_progress(const Reporter& reporter, std::string_view text);

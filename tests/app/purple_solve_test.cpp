@@ -256,6 +256,33 @@ TEST(PurpleSolveTest, SolvesRomanizedJapaneseUnderAJapaneseSample) {
     EXPECT_EQ(letters_of(plaintext_block(solution)), letters_of(read_file(fixture_path("solve/japanese/message.txt"))));
 }
 
+// The console at three levels: by default without the sixes attack's record lines, with them
+// under -v; the files the same at every level (-q's progress lines: the skeleton test).
+TEST(PurpleSolveTest, QuietDefaultAndVerboseConsoles) {
+    ScratchFolder folder;
+    for (const char* name : {"sample.txt", "message_cipher.txt"})
+        std::filesystem::copy_file(fixture_path(std::string("solve/japanese/") + name), folder / name);
+    const auto solve = [&](const char* level, const char* out) {
+        std::vector<std::string> arguments = {"-i", "message_cipher.txt", "-d", "sample.txt", "--switch1-from", "25",
+                                              "-o", out};
+        if (*level) arguments.push_back(level);
+        const ProgramResult run = run_solve(arguments, folder.path);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.output;
+    };
+    const std::string normal = solve("", "normal"), verbose = solve("-v", "verbose"), quiet = solve("-q", "quiet");
+    EXPECT_EQ(normal.find("Six posn: "), std::string::npos) << normal;
+    EXPECT_NE(verbose.find("\nSix posn: "), std::string::npos) << verbose;
+    EXPECT_EQ(quiet.find("Six posn: "), std::string::npos) << quiet;
+    for (const std::string& output : {normal, verbose, quiet}) {
+        EXPECT_NE(output.find("\n== sixes stage ==\n"), std::string::npos) << output;
+        EXPECT_NE(output.find("\nstatus: solved"), std::string::npos) << output;
+    }
+    for (const char* level : {"verbose", "quiet"})
+        for (const char* name : {"message_cipher_solution.txt", "message_cipher_6.txt"})
+            EXPECT_EQ(read_file(folder / level / name), read_file(folder / "normal" / name)) << level << " " << name;
+}
+
 // -i - reads the message from standard input and keeps it in the output folder as stdin.txt,
 // for a checkpoint to name; a stdin.txt there that holds another message is not overwritten.
 TEST(PurpleSolveTest, ReadsTheMessageFromStandardInput) {
@@ -309,7 +336,7 @@ TEST(PurpleSolveTrafficTest, SkeletonOfClearSixesLettersAndACribGuessedFromIt) {
     ScratchFolder folder;
     copy_inputs(folder, fixture_path("solve/skeleton_cipher.txt"));
     const ProgramResult run = run_solve({"-i", "skeleton_cipher.txt", "-d", "sample_english.txt", "--switch1-from",
-                                         "25", "--candidates", "1", "--probes", "0", "-o", "alone"},
+                                         "25", "--candidates", "1", "--probes", "0", "-o", "alone", "-q"},
                                         folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string alone = read_file(folder / "alone/skeleton_cipher_solution.txt");
@@ -320,6 +347,7 @@ TEST(PurpleSolveTrafficTest, SkeletonOfClearSixesLettersAndACribGuessedFromIt) {
               std::string::npos)
         << alone;
     EXPECT_NE(run.output.find("\nskeleton ("), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\n[restarts]"), std::string::npos) << "-q shows no progress lines";
 
     const ProgramResult crib = run_solve(
         {"-i", "skeleton_cipher.txt", "-d", "sample_english.txt", "--crib", "COMMANDER@?", "-o", "crib"}, folder.path);
@@ -600,7 +628,7 @@ TEST(PurpleSolveTest, RefusesBadCommandLines) {
         {{"-i", "c.txt", "-d", "s.txt", "--time-limit", "1h30"},
          "--time-limit takes a duration such as 90s, 15m or 1h30m (at most 1000 hours), not 1h30"},
         {{"--resume", "run", "-i", "c.txt"},
-         "--resume takes the inputs and options from the checkpoint; only --threads and --time-limit go with it, not -i"},
+         "--resume takes the inputs and options from the checkpoint; only --threads, --time-limit, -q and -v go with it, not -i"},
     };
     ScratchFolder folder;
     for (const BadCommandLine& bad : cases) {

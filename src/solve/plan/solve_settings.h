@@ -15,7 +15,11 @@ namespace purple {
 struct SolveSettings {
     std::string cipher_path;
     std::string source_path;
-    std::string output_folder;    // empty: the cipher file's folder
+    std::string output_folder;    // empty: the cipher file's folder (default_output_folder)
+    // The console: -q stages and result only (no progress lines), -v also every record of the
+    // sixes stage's attack; neither: in between. The files are the same.
+    bool quiet = false;
+    bool verbose = false;
     int threads = 0;              // 0: one per core
     int switch1_from = 1;         // first start position of twenties switch 1 searched
     int candidates = 3;           // sixes candidates kept for the twenties stage
