@@ -62,24 +62,19 @@ std::string format_text(const char* format, std::va_list arguments) {
     return large;
 }
 
-}  // namespace
-
-void say(const Reporter& reporter, const char* format, ...) {
-    if (!reporter.line) return;
-    std::va_list arguments;
-    va_start(arguments, format);
-    const std::string text = format_text(format, arguments);
-    va_end(arguments);
-    reporter.line(text);
-}
-
-namespace {
-
+// Formats as printf does and hands the text to `sink` when it is set.
 void say_to(const std::function<void(std::string_view)>& sink, const char* format, std::va_list arguments) {
     if (sink) sink(format_text(format, arguments));
 }
 
 }  // namespace
+
+void say(const Reporter& reporter, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    say_to(reporter.line, format, arguments);
+    va_end(arguments);
+}
 
 void say_detail(const Reporter& reporter, const char* format, ...) {
     std::va_list arguments;
@@ -89,13 +84,10 @@ void say_detail(const Reporter& reporter, const char* format, ...) {
 }
 
 void say_error(const Reporter& reporter, const char* format, ...) {
-    const auto& sink = reporter.error ? reporter.error : reporter.line;
-    if (!sink) return;
     std::va_list arguments;
     va_start(arguments, format);
-    const std::string text = format_text(format, arguments);
+    say_to(reporter.error ? reporter.error : reporter.line, format, arguments);
     va_end(arguments);
-    sink(text);
 }
 
 void report_record(const Reporter& reporter, std::int32_t score) {

@@ -116,6 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(has_argument(arguments, "-h") || has_argument(arguments, "--help"));
         return 0;
     }
+    if (options.version) {
+        FUZZ_REQUIRE(has_argument(arguments, "--version"));
+        return 0;
+    }
     check_options(arguments, options);
     check_key_choice(options);
 

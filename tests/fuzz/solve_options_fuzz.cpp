@@ -33,7 +33,7 @@ constexpr const char* TEXTS[] = {"-i", "-d", "-o", "--traffic", "--crib", "--res
 constexpr int MAX_TIME_LIMIT = 1000 * 3600;  // seconds
 
 bool is_option(const std::string& name) {
-    if (name == "--json" || name == "--exhaustive" || name == "--time-limit") return true;
+    if (name == "--json" || name == "--exhaustive" || name == "--time-limit" || name == "-q" || name == "-v") return true;
     for (const char* text : TEXTS)
         if (name == text) return true;
     for (const NumberRule& rule : NUMBERS)
@@ -49,11 +49,13 @@ bool known_refusal(const FuzzArguments& arguments, const std::string& error) {
     if (error == "--crib is for -i CIPHER; with --traffic, cribs go in the traffic file")
         return has_argument(arguments, "--crib") && has_argument(arguments, "--traffic");
     const std::string resume_refusal =
-        "--resume takes the inputs and options from the checkpoint; only --threads and --time-limit go with it, not ";
+        "--resume takes the inputs and options from the checkpoint; only --threads, --time-limit, -q and -v go with it, "
+        "not ";
     if (error.rfind(resume_refusal, 0) == 0) {
         const std::string other = error.substr(resume_refusal.size());
         return has_argument(arguments, "--resume") && is_option(other) && other != "--resume" &&
-               other != "--threads" && other != "--time-limit" && has_argument(arguments, other.c_str());
+               other != "--threads" && other != "--time-limit" && other != "-q" && other != "-v" &&
+               has_argument(arguments, other.c_str());
     }
     for (std::size_t k = 1; k < arguments.pieces.size(); ++k) {
         const std::string& name = arguments.pieces[k];
@@ -81,6 +83,8 @@ FuzzArguments arguments_for(const SolveSettings& settings) {
         if (settings.threads != 0) pieces.insert(pieces.end(), {"--threads", std::to_string(settings.threads)});
         if (settings.time_limit_seconds > 0)
             pieces.insert(pieces.end(), {"--time-limit", std::to_string(settings.time_limit_seconds)});
+        if (settings.quiet) pieces.push_back("-q");
+        if (settings.verbose) pieces.push_back("-v");
         return arguments_of(std::move(pieces));
     }
     std::vector<std::string> pieces{"purple-solve", "-d", settings.source_path};
@@ -91,6 +95,8 @@ FuzzArguments arguments_for(const SolveSettings& settings) {
     if (!settings.crib.empty()) pieces.insert(pieces.end(), {"--crib", settings.crib});
     if (settings.json) pieces.push_back("--json");
     if (settings.exhaustive) pieces.push_back("--exhaustive");
+    if (settings.quiet) pieces.push_back("-q");
+    if (settings.verbose) pieces.push_back("-v");
     if (settings.time_limit_seconds > 0) pieces.insert(pieces.end(), {"--time-limit", std::to_string(settings.time_limit_seconds)});
     if (!settings.output_folder.empty()) pieces.insert(pieces.end(), {"-o", settings.output_folder});
     for (const NumberRule& rule : NUMBERS)
@@ -104,7 +110,7 @@ bool same_settings(const SolveSettings& a, const SolveSettings& b) {
            a.sixes_probes == b.sixes_probes &&
            a.progress_seconds == b.progress_seconds && a.traffic_path == b.traffic_path && a.crib == b.crib &&
            a.json == b.json && a.exhaustive == b.exhaustive && a.time_limit_seconds == b.time_limit_seconds &&
-           a.resume_folder == b.resume_folder;
+           a.resume_folder == b.resume_folder && a.quiet == b.quiet && a.verbose == b.verbose;
 }
 
 void check_settings(const FuzzArguments& arguments, const SolveSettings& settings) {
@@ -122,6 +128,8 @@ void check_settings(const FuzzArguments& arguments, const SolveSettings& setting
     FUZZ_REQUIRE(settings.crib.empty() || (settings.traffic_path.empty() && given_as(arguments, "--crib", settings.crib)));
     FUZZ_REQUIRE(!settings.json || has_argument(arguments, "--json"));
     FUZZ_REQUIRE(!settings.exhaustive || has_argument(arguments, "--exhaustive"));
+    FUZZ_REQUIRE(!settings.quiet || has_argument(arguments, "-q"));
+    FUZZ_REQUIRE(!settings.verbose || has_argument(arguments, "-v"));
     FUZZ_REQUIRE(settings.time_limit_seconds == 0 ||
                  (settings.time_limit_seconds <= MAX_TIME_LIMIT && has_argument(arguments, "--time-limit")));
     FUZZ_REQUIRE(given_as(arguments, "-d", settings.source_path));
@@ -146,6 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(error.empty());
     if (options.help) {
         FUZZ_REQUIRE(has_argument(arguments, "-h") || has_argument(arguments, "--help"));
+        return 0;
+    }
+    if (options.version) {
+        FUZZ_REQUIRE(has_argument(arguments, "--version"));
         return 0;
     }
     check_settings(arguments, options.settings);
