@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 namespace purple {
 
@@ -12,6 +13,14 @@ inline std::uint64_t next_fixed_value(std::uint64_t& state) {
     value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9ULL;
     value = (value ^ (value >> 27)) * 0x94d049bb133111ebULL;
     return value ^ (value >> 31);
+}
+
+// The `count` letters in an order drawn from `state` (Fisher-Yates, from the last place down).
+inline void shuffle_letters(std::uint8_t* letters, int count, std::uint64_t& state) {
+    for (int k = count - 1; k > 0; --k) {
+        const int pick = static_cast<int>(next_fixed_value(state) % static_cast<std::uint64_t>(k + 1));
+        std::swap(letters[k], letters[pick]);
+    }
 }
 
 }  // namespace purple

@@ -35,9 +35,18 @@ void judge_under_plugboard(const DayState& state, const DayMessage& message, con
     solution.evidence = why + chance_text(solution.key.score, chance, rivals);
 }
 
+// The day's messages with settings when its letters together read as text under its plugboard
+// (a day of two or more); else 0.
+int messages_read_across(const DayState& state) {
+    if (state.messages.size() < 2 || !day_reads(day_score(state, state.plugboard, day_settings(state)))) return 0;
+    int reading = 0;
+    for (const DayMessage& message : state.messages) reading += message.has_settings;
+    return reading;
+}
+
 }  // namespace
 
-Solution solution_of(const DayState& state, const DayMessage& message) {
+Solution solution_of(const DayState& state, const DayMessage& message, int read_across) {
     FullKey key = key_of_message(state, message);
     key.score = message.has_settings ? score_of(state, message) : 0;
     Solution solution = make_solution(message.known->cipher_path, state.settings->source_path, key, message.letters,
@@ -48,10 +57,9 @@ Solution solution_of(const DayState& state, const DayMessage& message) {
                                         static_cast<int>(solution.plaintext.size()));
     if (!message.has_settings || !cribs_hold) {
         solution.status = SolveStatus::not_solved;
-    } else if (state.messages.size() > 1 && day_reads(day_score(state, state.plugboard, day_settings(state)))) {
-        int reading = 0;
-        for (const DayMessage& other : state.messages) reading += other.has_settings;
-        judge_under_plugboard(state, message, "its day's plugboard reads across " + std::to_string(reading) + " messages; ",
+    } else if (read_across > 0) {
+        judge_under_plugboard(state, message,
+                              "its day's plugboard reads across " + std::to_string(read_across) + " messages; ",
                               "other settings under it", false, solution);
     } else if (const int crib = placed_crib_letters(message.known->cribs, solution.searched_letters);
                crib >= CRIB_EVIDENCE_LETTERS) {
@@ -88,8 +96,9 @@ bool write_day(const DayState& state, const Reporter& reporter) {
     int solved = 0;
     std::string solutions_json;  // each message's solution object, for traffic_solution.json
     say(reporter, "\n");
+    const int read_across = messages_read_across(state);
     for (const DayMessage& message : state.messages) {
-        const Solution solution = solution_of(state, message);
+        const Solution solution = solution_of(state, message, read_across);
         solutions_json += (solutions_json.empty() ? "" : ",\n") + solution_json(solution);
         solutions_json.pop_back();  // the object's own line end
         solved += solution.status == SolveStatus::solved;

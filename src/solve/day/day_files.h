@@ -8,9 +8,12 @@
 
 namespace purple {
 
-// The message's solution under the day's plugboard and its settings, judged on its own
-// letters; not solved without settings or when its plaintext contradicts a crib.
-Solution solution_of(const DayState& state, const DayMessage& message);
+// The message's solution under the day's plugboard and its settings: not solved without
+// settings or when its plaintext contradicts a crib; else judged against other settings under
+// that plugboard when the day reads across `read_across` messages (its messages with settings
+// where its letters together read as text, for a day of two or more; else 0) or when its
+// cribs hold CRIB_EVIDENCE_LETTERS letters, and otherwise on its own letters.
+Solution solution_of(const DayState& state, const DayMessage& message, int read_across);
 
 // Every message's solution file and traffic_solution.txt, with their console lines. False,
 // with the reason said, when one cannot be written.

@@ -39,10 +39,7 @@ void measure_screen_chance(KeyScreen& screen, const std::uint8_t sixes[SIXES_LET
     for (ScreenMessage& message : screen.messages) message.chance_share = 0;
     std::uint64_t value = CHANCE_SEED;
     for (int order = 0; order < SCREEN_NULL_ORDERS; ++order) {
-        for (int k = TWENTIES_LETTERS - 1; k > 0; --k) {
-            const int pick = static_cast<int>(next_fixed_value(value) % static_cast<std::uint64_t>(k + 1));
-            std::swap(alphabet[SIXES_LETTERS + k], alphabet[SIXES_LETTERS + pick]);
-        }
+        shuffle_letters(alphabet + SIXES_LETTERS, TWENTIES_LETTERS, value);
         for (ScreenMessage& message : screen.messages)
             message.chance_share = std::max(message.chance_share, best_settings_share(screen, message, alphabet));
     }

@@ -119,10 +119,7 @@ void anneal_incremental(IncrementalClimb& climb, std::uint64_t seed, std::uint8_
 void random_alphabet(std::uint64_t seed, std::uint8_t* alphabet) {
     for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
     std::uint64_t state = seed;
-    for (int k = ALPHABET_LETTERS - 1; k > 0; --k) {
-        const int pick = static_cast<int>(next_fixed_value(state) % static_cast<std::uint64_t>(k + 1));
-        std::swap(alphabet[k], alphabet[pick]);
-    }
+    shuffle_letters(alphabet, ALPHABET_LETTERS, state);
 }
 
 // What every start of one climb shares, read back in another process: the joined pieces,

@@ -33,29 +33,15 @@ struct ChanceUnits {
 };
 
 std::string chance_context(const FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams) {
-    std::string context;
-    put_array<std::uint8_t>(context, std::vector<std::uint8_t>(ciphertext.letters, ciphertext.letters + ciphertext.n));
-    put_table(context, trigrams);
+    std::string context = letters_and_trigrams(ciphertext, trigrams);
     put_bytes(context, key);
     return context;
 }
 
 bool read_chance_context(const std::string& context, ChanceUnits& units) {
     std::size_t at = 0;
-    std::vector<std::uint8_t> letters;
-    if (!take_letters(context, at, letters, MAX_CIPHER_LETTERS) || !take_table(context, at, units.trigrams) ||
-        units.trigrams.form != NgramForm::trigram || !take_bytes(context, at, units.key) || at != context.size())
-        return false;
-    load_ciphertext(letters, *units.ciphertext);
-    return true;
-}
-
-// The twenties letters (places 6-25) in an order drawn from `state`.
-void shuffle_twenties_letters(std::uint8_t* alphabet, std::uint64_t& state) {
-    for (int k = TWENTIES_LETTERS - 1; k > 0; --k) {
-        const int pick = static_cast<int>(next_fixed_value(state) % static_cast<std::uint64_t>(k + 1));
-        std::swap(alphabet[SIXES_LETTERS + k], alphabet[SIXES_LETTERS + pick]);
-    }
+    return take_letters_and_trigrams(context, at, *units.ciphertext, units.trigrams) &&
+           take_bytes(context, at, units.key) && at == context.size();
 }
 
 // A unit's result is the best score as 4 bytes; "" for an input that does not read.
@@ -73,7 +59,7 @@ std::string run_chance_unit(const ChanceUnits& units, const std::string& input, 
     prepare_incremental_climb(*climb, ciphertext.letters, ciphertext.n, units.trigrams);
     set_incremental_settings(*climb, key.settings);
     std::uint64_t state = unit.seed;
-    shuffle_twenties_letters(key.alphabet, state);
+    shuffle_letters(key.alphabet + SIXES_LETTERS, TWENTIES_LETTERS, state);
     chain_climb(*climb, key.alphabet, next_fixed_value(state), chain_limits_for(ciphertext.n));
     const std::int32_t score = climb_whole_alphabet(*climb, key.alphabet);
     std::string result;

@@ -117,21 +117,9 @@ struct RefineUnits {
     NgramTable trigrams;
 };
 
-std::string refine_context(const Ciphertext& ciphertext, const NgramTable& trigrams) {
-    std::string context;
-    put_array<std::uint8_t>(context, std::vector<std::uint8_t>(ciphertext.letters, ciphertext.letters + ciphertext.n));
-    put_table(context, trigrams);
-    return context;
-}
-
 bool read_refine_context(const std::string& context, RefineUnits& units) {
     std::size_t at = 0;
-    std::vector<std::uint8_t> letters;
-    if (!take_letters(context, at, letters, MAX_CIPHER_LETTERS) || !take_table(context, at, units.trigrams) ||
-        units.trigrams.form != NgramForm::trigram || at != context.size())
-        return false;
-    load_ciphertext(letters, *units.ciphertext);
-    return true;
+    return take_letters_and_trigrams(context, at, *units.ciphertext, units.trigrams) && at == context.size();
 }
 
 // A unit's input is a key; its result the refined key, "" for an input that does not read.
@@ -161,12 +149,29 @@ void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const
         put_bytes(inputs.back(), key);
     }
     const std::vector<std::string> results =
-        deal_units(workers, REFINE_UNITS, refine_context(ciphertext, trigrams), std::move(inputs));
+        deal_units(workers, REFINE_UNITS, letters_and_trigrams(ciphertext, trigrams), std::move(inputs));
     for (std::size_t k = 0; k < keys.size() && k < results.size(); ++k) {
         std::size_t at = 0;
         FullKey refined;
         if (take_bytes(results[k], at, refined)) keys[k] = refined;
     }
+}
+
+std::string letters_and_trigrams(const Ciphertext& ciphertext, const NgramTable& trigrams) {
+    std::string context;
+    put_array<std::uint8_t>(context, std::vector<std::uint8_t>(ciphertext.letters, ciphertext.letters + ciphertext.n));
+    put_table(context, trigrams);
+    return context;
+}
+
+bool take_letters_and_trigrams(const std::string& context, std::size_t& at, Ciphertext& ciphertext,
+                               NgramTable& trigrams) {
+    std::vector<std::uint8_t> letters;
+    if (!take_letters(context, at, letters, MAX_CIPHER_LETTERS) || !take_table(context, at, trigrams) ||
+        trigrams.form != NgramForm::trigram)
+        return false;
+    load_ciphertext(letters, ciphertext);
+    return true;
 }
 
 bool refine_nearby_settings(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,

@@ -41,6 +41,13 @@ constexpr int NEARBY_SETTINGS = 81;
 bool refine_nearby_settings(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
                             const std::atomic<bool>* stop = nullptr);
 
+// The letters searched and the trigram table as a unit context begins with them (the
+// refinement's units and the chance measurement's), and read back from `at` on; false when
+// they do not read.
+std::string letters_and_trigrams(const Ciphertext& ciphertext, const NgramTable& trigrams);
+bool take_letters_and_trigrams(const std::string& context, std::size_t& at, Ciphertext& ciphertext,
+                               NgramTable& trigrams);
+
 // Refinement units: the context holds the letters and the trigram table, an input a key.
 extern const UnitKindEntry REFINE_UNITS;
 
