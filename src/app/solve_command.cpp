@@ -180,16 +180,16 @@ int run_matching_solve(const SolveSettings& given, const SolveStop& halt, const 
 
 int run_solve_command(const SolveSettings& settings, const std::atomic<bool>& interrupted, const Reporter& reporter) {
     SolveStop halt;
+    using Clock = std::chrono::steady_clock;
+    if (settings.time_limit_seconds > 0) halt.deadline = Clock::now() + std::chrono::seconds(settings.time_limit_seconds);
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
     // Passes Ctrl-C on to the solve, and stops it when its time is up, until the solve returns.
     std::thread watch([&] {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(settings.time_limit_seconds);
         std::unique_lock<std::mutex> lock(mutex);
         while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
-            if (settings.time_limit_seconds > 0 && !halt.stop.load() && Clock::now() >= deadline)
+            if (!halt.stop.load() && Clock::now() >= halt.deadline)
                 halt.out_of_time.store(true);
             if (interrupted.load() || halt.out_of_time.load()) halt.stop.store(true);
         }

@@ -29,6 +29,7 @@ SolveSettings alone_settings(const DayState& state, const DayMessage& message, b
     alone.json = false;
     alone.checkpoints = state.checkpoints && first;
     alone.sixes_probes = 0;  // the day's next attempt follows instead
+    alone.time_left_label = "this message";
     if (state.pool.clear) alone.restart_rounds = CLEAR_SIXES_RESTART_ROUNDS;
     if (!first) {
         alone.switch1_from = 1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "solve/message/work_plan.h"
+
 #include "solve/outcome/verdict.h"
 #include "solve/twenties/chance.h"
 #include "solve/twenties/refine.h"
@@ -108,6 +110,7 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     stage.switch1_from = settings.switch1_from;
     stage.workers = workers_of(settings, stop);
     stage.progress_seconds = settings.progress_seconds;
+    stage.whole_left = [&state](double share) { return whole_solve_text(state.time, share); };
     for (int m = 0; m < MOTION_COUNT; ++m) stage.report_paths[m] = twenties_report_path(state.paths, index, m);
     // A record that reads far beyond chance ends the stage; too short a message has no such bar.
     const int n = state.ciphertext->n;
@@ -184,6 +187,7 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     search.chain.whole_alphabet = is_probe(settings, index);
     describe_restart_search(search, settings, index, chains, reporter);
     search.progress_seconds = settings.progress_seconds;
+    search.whole_left = [&state](double share) { return whole_solve_text(state.time, share); };
     Checkpoint& checkpoint = state.checkpoint;
     if (state.resume && state.resume->candidate == index && state.resume->step == step) {
         search.first_sweep = state.resume->restart_sweeps;
@@ -246,6 +250,9 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
         if (resume && k == resume->candidate)
             first = static_cast<std::size_t>(std::find(steps.begin(), steps.end(), resume->step) - steps.begin());
         for (std::size_t s = first; s < steps.size() && !stop.load(); ++s) {
+            const int count = static_cast<int>(candidates.size());
+            begin_step(state.time, step_work(*state.settings, n, k, steps[s]),
+                       later_work(*state.settings, n, k, s, count), closing_work());
             if (steps[s] == CandidateStep::twenties)
                 solve_candidate(state, candidates[k], k, stop, reporter);
             else

@@ -200,6 +200,8 @@ int run_solve(const SolveSettings& settings, const SolveStop& halt, const Report
     state.settings = &settings;
     state.paths = solve_paths(settings);
     state.reporter = &reporter;
+    state.time.deadline = halt.deadline;
+    state.time.label = settings.time_left_label;
     state.resume = resume && !resume->candidates.empty() ? resume : nullptr;
     if (!start_solve(state, reporter)) return 1;
     state.checkpoints = settings.checkpoints && begin_checkpoint(state);

@@ -15,6 +15,7 @@
 #include "solve/outcome/verdict.h"
 #include "solve/plan/solve_settings.h"
 #include "solve/resume/checkpoint.h"
+#include "solve/work/time_left.h"
 #include "stats/ngram.h"
 #include "stats/source_text.h"
 
@@ -42,6 +43,7 @@ struct SolveState {
     Checkpoint checkpoint;               // what this one has done, saved now and then
     bool checkpoints = false;
     std::chrono::steady_clock::time_point checkpoint_saved;
+    SolveTime time;                      // the whole solve's time left, for the progress lines
     const Reporter* reporter = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 
 #include "solve/outcome/solution.h"
 
@@ -10,6 +11,8 @@ namespace purple {
 struct SolveStop {
     std::atomic<bool> stop{false};         // every stage checks it and ends with its best so far
     std::atomic<bool> out_of_time{false};  // set before `stop` when the time budget is spent
+    // When the time budget is spent (none: the clock's last time).
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 // True when the solve was stopped from outside (Ctrl-C), not by its time budget.

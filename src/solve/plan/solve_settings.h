@@ -37,6 +37,9 @@ struct SolveSettings {
     // search. Set by a day's solve for the messages it solves alone (no command-line option; a
     // checkpoint does not keep it: a day taken up again sets it again).
     int restart_rounds = 0;
+    // What the progress lines call the time left of all the solve's steps (a day's solve of one
+    // of its messages names that message's).
+    std::string time_left_label = "whole solve";
 };
 
 // Where the solve's stages run their units: the settings' dealer or threads, and `stop`.

@@ -275,8 +275,10 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
                 if (std::chrono::duration<double>(now - last_progress).count() >= search.progress_seconds) {
                     last_progress = now;
                     const double elapsed = std::chrono::duration<double>(now - began).count();
+                    const std::string whole =
+                        search.whole_left ? search.whole_left(static_cast<double>(done) / sweeps) : "";
                     report_progress(reporter, restart_progress_lines(round + 1, search.rounds, done, sweeps,
-                                                                     elapsed, best, ciphertext));
+                                                                     elapsed, best, ciphertext, whole));
                 }
             }
         }

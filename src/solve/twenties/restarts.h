@@ -39,6 +39,8 @@ struct RestartSearch {
     // When set, given the best key of every whole sweep: a key it accepts ends the search and is
     // what the search returns, whatever scored higher before.
     std::function<bool(const FullKey& key)> screen;
+    // When set, what the progress lines add for the share of the sweeps done (the whole solve's time left).
+    std::function<std::string(double share)> whole_left;
 };
 
 // Fits the search to a message of n letters: below CHAIN_MESSAGE_LETTERS, or at any length

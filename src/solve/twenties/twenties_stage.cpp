@@ -108,8 +108,11 @@ int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext,
         if (reached >= 0 || end >= per_motion) return reached;
         if (Clock::now() >= next_report) {
             const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
-            report_progress(reporter,
-                            twenties_progress_lines(outcomes, per_motion, elapsed, stage.candidate.position, ciphertext));
+            long combinations = 0;
+            for (int m = 0; m < MOTION_COUNT; ++m) combinations += outcomes[m].combinations;
+            const double share = static_cast<double>(combinations) / (static_cast<double>(per_motion) * MOTION_COUNT);
+            report_progress(reporter, twenties_progress_lines(outcomes, per_motion, elapsed, stage.candidate.position,
+                                                              ciphertext, stage.whole_left ? stage.whole_left(share) : ""));
             next_report = Clock::now() + period;
         }
     }

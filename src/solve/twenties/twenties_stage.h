@@ -35,6 +35,8 @@ struct TwentiesStage {
     Workers workers;
     // Called after every whole round with each motion's state then.
     std::function<void(const MotionState states[MOTION_COUNT])> round_done;
+    // When set, what the progress lines add for the share of the stage done (the whole solve's time left).
+    std::function<std::string(double share)> whole_left;
 };
 
 // Combinations each motion goes through in one round; the motions go through the combinations

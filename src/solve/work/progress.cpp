@@ -19,7 +19,8 @@ std::string describe_time_left(double seconds) {
 }
 
 std::string twenties_progress_lines(const MotionOutcome outcomes[MOTION_COUNT], int combinations_per_motion,
-                                    double elapsed_seconds, int sixes_position, const Ciphertext& ciphertext) {
+                                    double elapsed_seconds, int sixes_position, const Ciphertext& ciphertext,
+                                    const std::string& whole) {
     std::string lines = "[twenties]";
     long done = 0;
     int best = -1;
@@ -31,7 +32,7 @@ std::string twenties_progress_lines(const MotionOutcome outcomes[MOTION_COUNT], 
     }
     const long total = static_cast<long>(MOTION_COUNT) * combinations_per_motion;
     const double left = done > 0 ? elapsed_seconds * static_cast<double>(total - done) / static_cast<double>(done) : -1;
-    lines += "  | time left: " + describe_time_left(left) + "\n";
+    lines += "  | time left: " + describe_time_left(left) + whole + "\n";
     if (best < 0) return lines + "[twenties] best: none yet\n";
     const Motion motion = stage_motion(best);
     const FullKey key = key_from_twenties_record(outcomes[best].best, sixes_position, motion);
@@ -40,11 +41,11 @@ std::string twenties_progress_lines(const MotionOutcome outcomes[MOTION_COUNT], 
 }
 
 std::string restart_progress_lines(int round, int rounds, int sweeps_done, int sweeps, double elapsed_seconds,
-                                   const FullKey& best, const Ciphertext& ciphertext) {
+                                   const FullKey& best, const Ciphertext& ciphertext, const std::string& whole) {
     const double left = sweeps_done > 0 ? elapsed_seconds / sweeps_done * (sweeps - sweeps_done) : -1;
     return "[restarts] round " + std::to_string(round) + " of " + std::to_string(rounds) + ", " +
            std::to_string(sweeps > 0 ? 100 * sweeps_done / sweeps : 0) +
-           "% | time left for all rounds: " + describe_time_left(left) + "\n[restarts] best " +
+           "% | time left for all rounds: " + describe_time_left(left) + whole + "\n[restarts] best " +
            std::to_string(best.score) + " (motion " + motion_digits(best.settings.motion) +
            "): " + decipher_key(best, ciphertext, PREVIEW_LETTERS) + "\n";
 }

@@ -33,13 +33,15 @@ InOrder units_progress(const Reporter* reporter, const std::string& label, const
 UnitTicks unit_ticks(const InOrder& in_order, std::atomic<int>& done, int first = 0);
 
 // Two lines: each motion's share of its combinations done and the time left, estimated from
-// the pace so far; then the best record so far with the first 60 letters of its plaintext.
+// the pace so far, and `whole` (the whole solve's time left, work/time_left.h, or nothing);
+// then the best record so far with the first 60 letters of its plaintext.
 std::string twenties_progress_lines(const MotionOutcome outcomes[MOTION_COUNT], int combinations_per_motion,
-                                    double elapsed_seconds, int sixes_position, const Ciphertext& ciphertext);
+                                    double elapsed_seconds, int sixes_position, const Ciphertext& ciphertext,
+                                    const std::string& whole = "");
 
-// Two lines of the restart search: the round, the share of all sweeps done and the time left;
-// then the best key so far with the first 60 letters of its plaintext.
+// Two lines of the restart search: the round, the share of all sweeps done, the time left and
+// `whole`; then the best key so far with the first 60 letters of its plaintext.
 std::string restart_progress_lines(int round, int rounds, int sweeps_done, int sweeps, double elapsed_seconds,
-                                   const FullKey& best, const Ciphertext& ciphertext);
+                                   const FullKey& best, const Ciphertext& ciphertext, const std::string& whole = "");
 
 }  // namespace purple

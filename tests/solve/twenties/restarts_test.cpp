@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -107,3 +108,26 @@ TEST_F(RestartSearchTest, StopsWhenAskedWithTheSixesLettersAsGiven) {
 }
 
 }  // namespace
+
+TEST_F(RestartSearchTest, ItsProgressLinesCarryTheWholeSolvesTimeLeft) {
+    RestartSearch made = search(1);
+    made.progress_seconds = 0;  // a line after every sweep
+    made.rounds = 1;
+    made.good_enough = INT32_MAX;  // all six sweeps of the round
+    std::vector<double> shares;
+    made.whole_left = [&shares](double share) {
+        shares.push_back(share);
+        return std::string(" | whole solve: at most about 9s, if no key reads sooner");
+    };
+    std::string lines;
+    Reporter reporter;
+    reporter.progress = [&lines](std::string_view text) { lines += text; };
+    run_restart_search(made, reporter);
+    ASSERT_FALSE(shares.empty());
+    EXPECT_NE(lines.find("| time left for all rounds: about "), std::string::npos) << lines;
+    EXPECT_NE(lines.find(" | whole solve: at most about 9s, if no key reads sooner\n[restarts] best "), std::string::npos);
+    // The share of the sweeps done, rising to all of them.
+    for (std::size_t k = 1; k < shares.size(); ++k) EXPECT_GT(shares[k], shares[k - 1]);
+    EXPECT_GT(shares.front(), 0);
+    EXPECT_EQ(shares.back(), 1);
+}
