@@ -12,6 +12,7 @@ using namespace purple;
 namespace {
 
 const char* const PROGRAMS[] = {"purple-climb", "purple-machine", "purple-solve"};
+const char* const SECTIONS[] = {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES", "SEE ALSO"};
 
 // The options a help text lists: those that start an indented line ("  -i CIPHER  ..."), and
 // a second spelling after a comma ("  -h, --help").
@@ -78,22 +79,44 @@ TEST_F(InstallTest, ProgramsRunFromThePrefix) {
         EXPECT_TRUE(std::filesystem::exists(prefix_->path / "share/doc/purple-climb" / document)) << document;
 }
 
+// man's warnings on a page at 80 columns, and the page's text at 200.
+std::string page_warnings(const std::string& page, const std::filesystem::path& folder) {
+    return run_bash("MANWIDTH=80 man --warnings -E UTF-8 -l " + shell_quote(page) + " 2>&1 >/dev/null", folder).output;
+}
+std::string page_text(const std::string& page, const std::filesystem::path& folder) {
+    return run_bash("MANWIDTH=200 man -E UTF-8 -l " + shell_quote(page) + " 2>/dev/null | col -b", folder).output;
+}
+
 // Each page renders without a warning and names every option its program's help names.
 TEST_F(InstallTest, ManualPagesRenderAndNameEveryOption) {
     ASSERT_EQ(installed_.status, 0) << installed_.output;
     if (run_bash("command -v man", prefix_->path).status != 0) GTEST_SKIP() << "man is not installed";
     for (const std::string program : PROGRAMS) {
         const std::string page = (prefix_->path / "share/man/man1" / (program + ".1")).string();
-        const ProgramResult warnings =
-            run_bash("MANWIDTH=80 man --warnings -E UTF-8 -l " + shell_quote(page) + " 2>&1 >/dev/null", prefix_->path);
-        EXPECT_EQ(warnings.output, "") << program;
-        const std::string text =
-            run_bash("MANWIDTH=200 man -E UTF-8 -l " + shell_quote(page) + " 2>/dev/null | col -b", prefix_->path).output;
-        for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES", "SEE ALSO"})
+        EXPECT_EQ(page_warnings(page, prefix_->path), "") << program;
+        const std::string text = page_text(page, prefix_->path);
+        for (const char* section : SECTIONS)
             EXPECT_NE(text.find(std::string("\n") + section + "\n"), std::string::npos) << program << ": " << section;
         for (const std::string& option : options_named(help_of(program)))
             EXPECT_NE(text.find(option), std::string::npos) << program << " page lacks " << option;
     }
+}
+
+// A build with Open MPI installs purple-solve-mpi with its page, which renders without a
+// warning and sends the reader to purple-solve's page for the options the two share.
+TEST_F(InstallTest, MpiProgramComesWithItsPage) {
+    ASSERT_EQ(installed_.status, 0) << installed_.output;
+    const bool built = std::filesystem::exists(std::filesystem::path(PURPLE_BINARY_DIR) / "purple-solve-mpi");
+    if (!built) GTEST_SKIP() << "built without PURPLE_MPI";
+    EXPECT_TRUE(std::filesystem::exists(prefix_->path / "bin/purple-solve-mpi"));
+    if (run_bash("command -v man", prefix_->path).status != 0) GTEST_SKIP() << "man is not installed";
+    const std::string page = (prefix_->path / "share/man/man1/purple-solve-mpi.1").string();
+    ASSERT_TRUE(std::filesystem::exists(page));
+    EXPECT_EQ(page_warnings(page, prefix_->path), "");
+    const std::string text = page_text(page, prefix_->path);
+    for (const char* section : SECTIONS)
+        EXPECT_NE(text.find(std::string("\n") + section + "\n"), std::string::npos) << section;
+    EXPECT_NE(text.find("purple-solve(1)"), std::string::npos);
 }
 
 // The completion offers every option the help names, and completes a prefix to the option.
