@@ -33,7 +33,7 @@ void catch_stop_signals() {
 
 }  // namespace
 
-int run_solve_program(int argc, char** argv, UnitDealer (*make_dealer)(int threads)) {
+int run_solve_program(int argc, char** argv, MakeDealer make_dealer) {
     SolveOptions options;
     std::string error;
     if (!parse_solve_options(argc, argv, options, error)) {
@@ -50,15 +50,15 @@ int run_solve_program(int argc, char** argv, UnitDealer (*make_dealer)(int threa
     }
     catch_stop_signals();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows at once, also through a pipe
-    UnitDealer dealer;
-    if (make_dealer) {
-        dealer = make_dealer(options.settings.threads);
-        options.settings.dealer = &dealer;
-    }
     Reporter console = console_reporter(stdout, stderr, "purple-solve");
     const bool quiet = options.settings.quiet && !options.settings.verbose;
     if (!options.settings.verbose) console.detail = [](std::string_view) {};
     if (quiet) console.progress = [](std::string_view) {};
+    UnitDealer dealer;
+    if (make_dealer) {
+        dealer = make_dealer(options.settings.threads, console);
+        options.settings.dealer = &dealer;
+    }
     const int status = run_solve_command(options.settings, stop_requested, console);
     std::fflush(stdout);
     return status;

@@ -2,10 +2,13 @@
 
 #include <mpi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -36,6 +39,30 @@ void send(int rank, Tag tag, const std::string& bytes) {
     MPI_Send(bytes.data(), static_cast<int>(bytes.size()), MPI_BYTE, rank, tag, MPI_COMM_WORLD);
 }
 
+// Rank 0's messages still on their way: a large one is taken only when its rank receives it,
+// so a rank that stopped must not hold rank 0 in a send.
+struct Sending {
+    std::string bytes;
+    MPI_Request request = MPI_REQUEST_NULL;
+};
+using Outbox = std::list<Sending>;
+
+void send_later(Outbox& outbox, int rank, Tag tag, std::string bytes) {
+    outbox.push_back(Sending{std::move(bytes), MPI_REQUEST_NULL});
+    Sending& sending = outbox.back();
+    MPI_Isend(sending.bytes.data(), static_cast<int>(sending.bytes.size()), MPI_BYTE, rank, tag, MPI_COMM_WORLD,
+              &sending.request);
+}
+
+// Forgets the messages that have gone.
+void clear_sent(Outbox& outbox) {
+    for (auto it = outbox.begin(); it != outbox.end();) {
+        int gone = 0;
+        MPI_Test(&it->request, &gone, MPI_STATUS_IGNORE);
+        it = gone ? outbox.erase(it) : std::next(it);
+    }
+}
+
 // Waits for the next message without keeping a core busy.
 MPI_Status wait_for_any() {
     MPI_Status status;
@@ -61,13 +88,47 @@ int world_size() {
     return size;
 }
 
+}  // namespace
+
+// What rank 0 knows of the other ranks from one batch to the next.
+struct MpiRanks {
+    std::vector<std::string> context_sent;  // the context each rank holds, sent only to ranks that lack it
+    // The unit each rank runs, if any: its batch, its place in it and when it was sent. A rank
+    // gets a unit only when it has none, so a result from a batch dealt earlier (a rank that
+    // was late) only frees the rank.
+    struct Held {
+        bool busy = false;
+        std::uint32_t batch = 0;
+        std::int32_t unit = 0;
+        std::chrono::steady_clock::time_point sent;
+        bool told = false;  // its silence has been reported
+    };
+    std::vector<Held> held;
+    std::uint32_t batches = 0;
+    Outbox outbox;
+    double silent_seconds = 60;
+    Reporter console;
+};
+
+namespace {
+
+// A unit's message: its batch and its place in the batch, then its bytes.
+std::string unit_message(std::uint32_t batch, std::int32_t unit, const std::string& body) {
+    return message(static_cast<std::int32_t>(batch), message(unit, body));
+}
+
 // Deals a batch: rank 0's threads and the other ranks take the next unit as they come free.
-// The calling thread hands out units and collects results, and calls the batch's tick.
+// The calling thread hands out units and collects results, and calls the batch's tick. A unit
+// that a rank holds past `silent_seconds`, or past a second once the stop is set, runs here
+// instead (so a rank that stopped or died does not hold the batch), with a console line for
+// the silence; its result, if it ever comes, is not used.
 void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results, int threads,
-                std::vector<std::string>& context_sent) {
+                MpiRanks& ranks) {
     using Clock = std::chrono::steady_clock;
     const int count = static_cast<int>(batch.inputs.size());
+    const std::uint32_t serial = ++ranks.batches;
     results.assign(batch.inputs.size(), std::string());
+    std::vector<char> taken(batch.inputs.size(), 0);  // a result in place, for the units dealt to ranks
     std::atomic<int> next{0}, done{0};
     std::vector<std::thread> locals;
     for (int t = 0; t < thread_count(threads); ++t)
@@ -77,35 +138,61 @@ void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::str
                 ++done;
             }
         });
+    const auto stopping = [&batch] { return batch.stop && batch.stop->load(); };
     const std::string context = message(static_cast<std::int32_t>(batch.kind), batch.context);
-    int outstanding = 0;
     auto give = [&](int rank) {
+        MpiRanks::Held& held = ranks.held[static_cast<std::size_t>(rank)];
+        if (held.busy || stopping()) return;
         const int k = next++;
         if (k >= count) return;
-        if (context_sent[static_cast<std::size_t>(rank)] != context) {
-            send(rank, CONTEXT, context);
-            context_sent[static_cast<std::size_t>(rank)] = context;
+        if (ranks.context_sent[static_cast<std::size_t>(rank)] != context) {
+            send_later(ranks.outbox, rank, CONTEXT, context);
+            ranks.context_sent[static_cast<std::size_t>(rank)] = context;
         }
-        send(rank, UNIT, message(k, batch.inputs[static_cast<std::size_t>(k)]));
-        ++outstanding;
+        send_later(ranks.outbox, rank, UNIT, unit_message(serial, k, batch.inputs[static_cast<std::size_t>(k)]));
+        held = MpiRanks::Held{true, serial, k, Clock::now(), false};
     };
-    for (int rank = 1; rank < world_size(); ++rank) give(rank);
+    auto take = [&](int k, std::string result) {
+        if (taken[static_cast<std::size_t>(k)]) return;
+        taken[static_cast<std::size_t>(k)] = 1;
+        results[static_cast<std::size_t>(k)] = std::move(result);
+        ++done;
+    };
+    const int size = world_size();
+    for (int rank = 1; rank < size; ++rank) give(rank);
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(batch.tick_seconds));
     Clock::time_point next_tick = Clock::now() + period;
-    while (outstanding > 0 || done.load() < count) {
+    while (done.load() < count) {
         MPI_Status status;
         int arrived = 0;
-        if (outstanding > 0) MPI_Iprobe(MPI_ANY_SOURCE, RESULT, MPI_COMM_WORLD, &arrived, &status);
+        MPI_Iprobe(MPI_ANY_SOURCE, RESULT, MPI_COMM_WORLD, &arrived, &status);
         if (arrived) {
             const std::string bytes = receive(status);
-            --outstanding;
-            ++done;
-            const std::int32_t k = message_head(bytes);
-            if (k >= 0 && k < count) results[static_cast<std::size_t>(k)] = bytes.substr(sizeof k);
-            give(status.MPI_SOURCE);
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(outstanding > 0 ? 200 : 2000));
+            const int rank = status.MPI_SOURCE;
+            const std::uint32_t from = static_cast<std::uint32_t>(message_head(bytes));
+            const std::string rest = bytes.size() >= 4 ? bytes.substr(4) : std::string();
+            const std::int32_t k = message_head(rest);
+            if (rank > 0 && rank < size) ranks.held[static_cast<std::size_t>(rank)].busy = false;
+            if (from == serial && k >= 0 && k < count) take(k, rest.substr(sizeof k));
+            if (rank > 0 && rank < size) give(rank);
+            continue;
         }
+        const Clock::time_point now = Clock::now();
+        for (int rank = 1; rank < size; ++rank) {
+            MpiRanks::Held& held = ranks.held[static_cast<std::size_t>(rank)];
+            if (!held.busy || held.batch != serial || taken[static_cast<std::size_t>(held.unit)]) continue;
+            const double waited = std::chrono::duration<double>(now - held.sent).count();
+            if (!stopping() && waited < ranks.silent_seconds) continue;
+            if (!stopping() && !held.told) {
+                say_error(ranks.console, "rank %d has sent no result for %.0f s: its unit runs on rank 0 instead\n",
+                          rank, waited);
+                held.told = true;
+            }
+            if (stopping() && waited < 1.0) continue;
+            take(held.unit, run(batch.inputs[static_cast<std::size_t>(held.unit)]));
+        }
+        clear_sent(ranks.outbox);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
         if (batch.tick && Clock::now() >= next_tick) {
             batch.tick(done.load());
             next_tick = Clock::now() + period;
@@ -116,12 +203,19 @@ void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::str
 
 }  // namespace
 
-UnitDealer mpi_unit_dealer(int threads) {
+std::shared_ptr<MpiRanks> mpi_ranks(const Reporter& console, double silent_seconds) {
+    auto ranks = std::make_shared<MpiRanks>();
+    ranks->context_sent.resize(static_cast<std::size_t>(world_size()));
+    ranks->held.resize(static_cast<std::size_t>(world_size()));
+    ranks->silent_seconds = silent_seconds;
+    ranks->console = console;
+    return ranks;
+}
+
+UnitDealer mpi_unit_dealer(const std::shared_ptr<MpiRanks>& ranks, int threads) {
     UnitDealer dealer;
-    // The context each rank holds, to send a batch's context only to ranks that lack it.
-    auto context_sent = std::make_shared<std::vector<std::string>>(static_cast<std::size_t>(world_size()));
-    dealer.deal = [threads, context_sent](const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results) {
-        deal_batch(batch, run, results, threads, *context_sent);
+    dealer.deal = [threads, ranks](const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results) {
+        deal_batch(batch, run, results, threads, *ranks);
     };
     return dealer;
 }
@@ -135,12 +229,21 @@ void serve_mpi_units(RunUnit (*runner_for)(int kind, const std::string& context)
         const std::int32_t head = message_head(bytes);
         const std::string body = bytes.size() >= sizeof head ? bytes.substr(sizeof head) : std::string();
         if (status.MPI_TAG == CONTEXT) run = runner_for(head, body);
-        if (status.MPI_TAG == UNIT) send(0, RESULT, message(head, run ? run(body) : std::string()));
+        if (status.MPI_TAG == UNIT) {
+            // The unit's batch (head) and its place in it, sent back with its result.
+            const std::string place = body.substr(0, std::min<std::size_t>(body.size(), sizeof head));
+            const std::string input = body.size() >= sizeof head ? body.substr(sizeof head) : std::string();
+            send(0, RESULT, message(head, place + (run ? run(input) : std::string())));
+        }
     }
 }
 
-void end_mpi_workers() {
-    for (int rank = 1; rank < world_size(); ++rank) send(rank, QUIT, std::string());
+void end_mpi_workers(MpiRanks* ranks) {
+    Outbox quits;
+    for (int rank = 1; rank < world_size(); ++rank) send_later(ranks ? ranks->outbox : quits, rank, QUIT, std::string());
+    // A message's bytes live until it has gone: a rank that stopped holds the job's end here
+    // (as MPI_Finalize would) until it goes on.
+    for (Sending& sending : ranks ? ranks->outbox : quits) MPI_Wait(&sending.request, MPI_STATUS_IGNORE);
 }
 
 }  // namespace purple

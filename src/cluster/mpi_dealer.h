@@ -5,21 +5,34 @@
 // ranks do nothing but run units until rank 0 sends them home.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/reporter.h"
 #include "engine/unit_dealer.h"
 
 namespace purple {
 
+// What rank 0 knows of the other ranks while the job runs: the context each holds, the unit
+// each runs, the messages still on their way to them. It outlives every dealer made from it.
+struct MpiRanks;
+
+// A rank that holds a unit `silent_seconds` without a result is reported on `console` (as an
+// error line) and its unit runs on rank 0.
+std::shared_ptr<MpiRanks> mpi_ranks(const Reporter& console, double silent_seconds);
+
 // Rank 0's dealer: its own units on `threads` threads, the others on the other ranks. Call
-// from the thread that called MPI_Init_thread.
-UnitDealer mpi_unit_dealer(int threads);
+// from the thread that called MPI_Init_thread. Once the stop is set, a unit a rank holds for a
+// second runs on rank 0 too (under the stop, as it would have run there from the start), so a
+// rank that stopped or died holds up neither the search nor its end.
+UnitDealer mpi_unit_dealer(const std::shared_ptr<MpiRanks>& ranks, int threads);
 
 // The other ranks: run units as they come until end_mpi_workers, each batch's runner made by
 // `runner_for` from its kind and context (empty when it does not read: its units give "").
 void serve_mpi_units(RunUnit (*runner_for)(int kind, const std::string& context));
 
-// Rank 0, at the end: every other rank returns from serve_mpi_units.
-void end_mpi_workers();
+// Rank 0, at the end: every other rank returns from serve_mpi_units; returns when every
+// message to them has gone (`ranks` null: no dealer was made).
+void end_mpi_workers(MpiRanks* ranks);
 
 }  // namespace purple

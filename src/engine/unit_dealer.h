@@ -5,6 +5,7 @@
 // code that reads it there.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct UnitBatch {
     // units remain, when set (for progress lines).
     std::function<void(int done)> tick;
     double tick_seconds = 10;
+    // The search's stop, when set: a dealer may then run here, under it, the units it dealt
+    // elsewhere, rather than wait for them.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Runs one unit of a batch in this process, the context already read.

@@ -21,6 +21,7 @@ std::vector<std::string> deal_units(const Workers& workers, const OpenUnits& uni
     batch.inputs = std::move(inputs);
     batch.tick = ticks.tick;
     batch.tick_seconds = ticks.seconds;
+    batch.stop = workers.stop;
     std::vector<std::string> results;
     if (workers.dealer) {
         workers.dealer->deal(batch, units.run, results);
