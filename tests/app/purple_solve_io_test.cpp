@@ -150,7 +150,8 @@ TEST(PurpleSolveInputsTest, EndlessAndHugeInputsEndAtOnce) {
         {"--traffic day.txt " + sample, "day.txt:2: The cipher file zero.txt holds more than 16 MB"},
         {"--traffic /dev/zero " + sample, "/dev/zero: larger than 1 MB, not a traffic file"},
         {"-i - " + sample + "< /dev/zero", "-i -: standard input holds more than 64 MB"},
-        {"--resume stopped", "stopped/purple-solve.checkpoint: larger than 16 MB, not a checkpoint"},
+        {"-i none.txt -d sample_english.txt -o new/deeper", "Cannot open cipher file none.txt"},
+        {"--resume stopped", "--resume: stopped/purple-solve.checkpoint: larger than 16 MB, not a checkpoint"},
     };
     for (const auto& c : cases) {
         const auto before = snapshot(folder.path);

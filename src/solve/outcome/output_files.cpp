@@ -60,8 +60,11 @@ FileRead read_file_at_most(const std::string& path, std::size_t max_bytes, std::
 FolderLocking lock_output_folder(const std::string& folder, FolderLock& lock) {
     std::error_code error;
     if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-        lock.made_folder = std::filesystem::create_directories(folder, error);
-        lock.folder = std::filesystem::absolute(folder, error).string();
+        // The folders missing, deepest first, to be removed again when left empty.
+        for (std::filesystem::path missing = std::filesystem::absolute(folder, error);
+             !error && !missing.empty() && !std::filesystem::exists(missing, error); missing = missing.parent_path())
+            lock.made_folders.push_back(missing.string());
+        std::filesystem::create_directories(folder, error);
     }
     lock.path = std::filesystem::absolute(std::filesystem::path(folder.empty() ? "." : folder) / LOCK_FILE, error).string();
     if (error) return FolderLocking::failed;
@@ -93,7 +96,8 @@ void unlock_output_folder(FolderLock& lock) {
     if (lock.created) unlink(lock.path.c_str());
     close(lock.descriptor);
     lock.descriptor = -1;
-    if (lock.made_folder) rmdir(lock.folder.c_str());  // only when the run left nothing in it
+    for (const std::string& made : lock.made_folders)
+        if (rmdir(made.c_str()) != 0) break;  // only when the run left nothing in it
 }
 
 std::string resume_line(const std::string& folder) {

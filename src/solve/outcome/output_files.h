@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/reporter.h"
 
@@ -37,8 +38,7 @@ struct FolderLock {
     int descriptor = -1;
     std::string path;   // absolute: a resumed run changes its working folder
     bool created = false;
-    std::string folder;  // the folder, when the lock made it (removed again when left empty)
-    bool made_folder = false;
+    std::vector<std::string> made_folders;  // made for the run, deepest first (removed again when left empty)
 };
 
 enum class FolderLocking { locked, in_use, failed };
