@@ -132,7 +132,8 @@ bool take_standard_input(SolveSettings& settings, const Reporter& reporter, std:
     }
     const std::string path = (std::filesystem::path(settings.output_folder) / STANDARD_INPUT_FILE).string();
     std::string kept;
-    if (std::filesystem::exists(path) && (!read_whole_file(path, kept) || kept != bytes)) {
+    if (std::filesystem::exists(path) &&
+        (read_file_at_most(path, MAX_STANDARD_INPUT_BYTES, kept) != FileRead::ok || kept != bytes)) {
         error = "-i -: " + path + " exists and holds another message; give -o another folder";
         return false;
     }
@@ -144,7 +145,7 @@ bool take_standard_input(SolveSettings& settings, const Reporter& reporter, std:
     return true;
 }
 
-int run_matching_solve(const SolveSettings& given, const SolveStop& halt, const Reporter& reporter) {
+int matching_solve(const SolveSettings& given, const SolveStop& halt, const Reporter& reporter) {
     if (!given.resume_folder.empty()) return resume_solve(given, halt, reporter);
     SolveSettings settings = given;
     if (settings.cipher_path == "-") {
@@ -174,6 +175,29 @@ int run_matching_solve(const SolveSettings& given, const SolveStop& halt, const 
     SolveSettings one = settings;
     if (one.output_folder.empty()) one.output_folder = default_output_folder(settings.cipher_path);
     return run_traffic_solve(one, day, day_name(one), halt, reporter);
+}
+
+// The folder the run writes to: the one resumed, the one given, or the default one next to its
+// cipher or traffic file.
+std::string run_folder(const SolveSettings& settings) {
+    if (!settings.resume_folder.empty()) return settings.resume_folder;
+    if (!settings.output_folder.empty() || settings.cipher_path == "-") return settings.output_folder;
+    return default_output_folder(settings.traffic_path.empty() ? settings.cipher_path : settings.traffic_path);
+}
+
+// The solve, with its folder locked for it: a second run into the same folder would mix its
+// reports and checkpoint with this one's, and is refused.
+int run_matching_solve(const SolveSettings& given, const SolveStop& halt, const Reporter& reporter) {
+    const std::string folder = run_folder(given);
+    FolderLock lock;
+    if (lock_output_folder(folder, lock) == FolderLocking::in_use) {
+        say_error(reporter, "%s is in use by another run, which holds %s\n", folder.empty() ? "." : folder.c_str(),
+                  lock.path.c_str());
+        return 1;
+    }
+    const int status = matching_solve(given, halt, reporter);
+    unlock_output_folder(lock);
+    return status;
 }
 
 }  // namespace

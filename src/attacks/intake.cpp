@@ -48,6 +48,10 @@ std::uint8_t cipher_code(int byte) {
     return is_ascii_letter(byte) ? static_cast<std::uint8_t>(byte & ~0x20) : 0;
 }
 
+void say_cipher_cut(const Reporter& reporter) {
+    say_error(reporter, "Read the first %ld MB of the cipher file only\n", MAX_CIPHER_FILE_BYTES >> 20);
+}
+
 // The sixes report's head and letter counts for the ciphertext read, and the console line.
 bool write_sixes_report_head(const Ciphertext& ciphertext, const char* cipher_path, const char* report_path,
                              const char* source_path, const Reporter& reporter) {
@@ -67,26 +71,73 @@ bool write_sixes_report_head(const Ciphertext& ciphertext, const char* cipher_pa
 
 }  // namespace
 
-void read_ciphertext(std::FILE* cipher_stream, Ciphertext& ciphertext, LetterCounts* counts) {
+bool read_ciphertext(std::FILE* cipher_stream, Ciphertext& ciphertext, LetterCounts* counts) {
     ciphertext.n = 0;
+    long bytes = 0;
     int byte;
-    while (ciphertext.n < MAX_CIPHER_LETTERS && (byte = std::fgetc(cipher_stream)) != EOF) {
+    while (ciphertext.n < MAX_CIPHER_LETTERS && bytes < MAX_CIPHER_FILE_BYTES &&
+           (byte = std::fgetc(cipher_stream)) != EOF) {
+        ++bytes;
         const std::uint8_t code = cipher_code(byte);
         if (code == 0) continue;
         ciphertext.letters[ciphertext.n++] = code;
         if (counts) ++counts->counts[code - 'A'];
     }
+    return ciphertext.n < MAX_CIPHER_LETTERS && bytes == MAX_CIPHER_FILE_BYTES && std::fgetc(cipher_stream) != EOF;
 }
+
+namespace {
+
+// Reads up to `max_letters` letters and MAX_CIPHER_FILE_BYTES bytes of an open file. True when
+// the byte limit ended it with more of the file unread.
+bool read_letters(std::FILE* cipher, std::vector<std::uint8_t>& letters, std::size_t max_letters) {
+    long bytes = 0;
+    int byte;
+    while (letters.size() < max_letters && bytes < MAX_CIPHER_FILE_BYTES && (byte = std::fgetc(cipher)) != EOF) {
+        ++bytes;
+        if (const std::uint8_t code = cipher_code(byte)) letters.push_back(code);
+    }
+    return bytes == MAX_CIPHER_FILE_BYTES && std::fgetc(cipher) != EOF;
+}
+
+}  // namespace
 
 bool read_message_letters(const char* cipher_path, std::vector<std::uint8_t>& letters, int max_letters) {
     letters.clear();
     std::FILE* cipher = open_input_file(cipher_path);
     if (!cipher) return false;
-    int byte;
-    while (static_cast<int>(letters.size()) < max_letters && (byte = std::fgetc(cipher)) != EOF)
-        if (const std::uint8_t code = cipher_code(byte)) letters.push_back(code);
+    read_letters(cipher, letters, static_cast<std::size_t>(max_letters));
     std::fclose(cipher);
     return true;
+}
+
+MessageRead read_whole_message(const char* cipher_path, std::vector<std::uint8_t>& letters) {
+    letters.clear();
+    std::FILE* cipher = open_input_file(cipher_path);
+    if (!cipher) return MessageRead::cannot_open;
+    // One letter past the limit tells a message that is too long from one that just fits.
+    const bool more = read_letters(cipher, letters, MAX_MESSAGE_LETTERS + 1);
+    std::fclose(cipher);
+    const MessageRead result = letters.size() > MAX_MESSAGE_LETTERS ? MessageRead::too_long
+                               : more                               ? MessageRead::too_large
+                                                                    : MessageRead::ok;
+    if (result != MessageRead::ok) letters.clear();
+    return result;
+}
+
+std::string message_read_error(MessageRead result, const char* cipher_path) {
+    const std::string name = cipher_path;
+    switch (result) {
+        case MessageRead::ok: return "";
+        case MessageRead::cannot_open: return "Cannot open cipher file " + name;
+        case MessageRead::too_long:
+            return "The cipher file " + name + " holds more than 1,000,000 letters, the most a solve takes; give the "
+                   "message in parts";
+        case MessageRead::too_large:
+            return "The cipher file " + name + " holds more than " + std::to_string(MAX_CIPHER_FILE_BYTES >> 20) +
+                   " MB, the most read of a cipher file: not a message";
+    }
+    return "";
 }
 
 void sort_letter_counts(const LetterCounts& counts, char letters[ALPHABET_LETTERS], std::int32_t sorted[ALPHABET_LETTERS]) {
@@ -114,7 +165,7 @@ bool sixes_intake(const char* cipher_path, const char* report_path, const char* 
         say_error(reporter, "Cannot open cipher file\n");
         return false;
     }
-    read_ciphertext(cipher, ciphertext, nullptr);
+    if (read_ciphertext(cipher, ciphertext, nullptr)) say_cipher_cut(reporter);
     std::fclose(cipher);
     return write_sixes_report_head(ciphertext, cipher_path, report_path, source_path, reporter);
 }
@@ -142,7 +193,7 @@ bool twenties_intake(const char* cipher_path, const char* report_path, const cha
         say_error(reporter, "Cannot open output file\n");
         return false;
     }
-    read_ciphertext(cipher, ciphertext, nullptr);
+    if (read_ciphertext(cipher, ciphertext, nullptr)) say_cipher_cut(reporter);
     std::fclose(cipher);
     say(reporter, "%ld cipher characters read.\n\n", static_cast<long>(ciphertext.n));
     return true;

@@ -25,15 +25,24 @@ struct LetterCounts {
     std::int32_t counts[ALPHABET_LETTERS] = {};
 };
 
-// Reads letters from an open stream ("-" counts as "A") until end of file or
-// MAX_CIPHER_LETTERS letters. Counts them when `counts` is given.
-void read_ciphertext(std::FILE* cipher_stream, Ciphertext& ciphertext, LetterCounts* counts);
+// Reads letters from an open stream ("-" counts as "A") until end of file, MAX_CIPHER_LETTERS
+// letters or MAX_CIPHER_FILE_BYTES bytes. Counts them when `counts` is given. True when the
+// byte limit ended it with more of the stream unread.
+bool read_ciphertext(std::FILE* cipher_stream, Ciphertext& ciphertext, LetterCounts* counts);
 
 // The letters of a whole message, read as read_ciphertext reads them but past MAX_CIPHER_LETTERS,
-// up to `max_letters`. False when the file cannot be opened.
-constexpr int MAX_MESSAGE_LETTERS = 1000000;
+// up to `max_letters` letters and MAX_CIPHER_FILE_BYTES bytes. False when the file cannot be opened.
+constexpr int MAX_MESSAGE_LETTERS = 1000000;  // message_read_error says it as "1,000,000"
 bool read_message_letters(const char* cipher_path, std::vector<std::uint8_t>& letters,
                           int max_letters = MAX_MESSAGE_LETTERS);
+
+// A whole message or none: `too_long` past MAX_MESSAGE_LETTERS letters, `too_large` past
+// MAX_CIPHER_FILE_BYTES bytes (both stop reading there), `letters` empty then.
+enum class MessageRead { ok, cannot_open, too_long, too_large };
+MessageRead read_whole_message(const char* cipher_path, std::vector<std::uint8_t>& letters);
+
+// The console line for a message that read_whole_message refused: "The cipher file PATH holds ...".
+std::string message_read_error(MessageRead result, const char* cipher_path);
 
 // Letters in ascending order of count, equal counts alphabetical (a stable insertion sort).
 void sort_letter_counts(const LetterCounts& counts, char letters[ALPHABET_LETTERS], std::int32_t sorted[ALPHABET_LETTERS]);

@@ -1,5 +1,7 @@
 #include "attacks/statistics.h"
 
+#include "stats/input_file.h"
+
 namespace purple {
 
 bool build_statistics(const SourceText& source, NgramForm form, const char* statistics_path, NgramTable& table,
@@ -27,8 +29,9 @@ bool read_attack_source(const char* source_path, SourceText& source, const Repor
 bool build_statistics_from_file(const char* source_path, NgramForm form, const char* statistics_path,
                                 NgramTable& table, const Reporter& reporter) {
     SourceText source;
-    return read_attack_source(source_path, source, reporter) &&
-           build_statistics(source, form, statistics_path, table, reporter);
+    if (!read_attack_source(source_path, source, reporter)) return false;
+    if (source.cut) say_error(reporter, "Read the first %ld MB of the source file only\n", MAX_SOURCE_FILE_BYTES >> 20);
+    return build_statistics(source, form, statistics_path, table, reporter);
 }
 
 bool build_bigram_table(const char* source_path, NgramTable& table, const Reporter& reporter) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "stats/input_file.h"
 
 #include "support/text_reporter.h"
 #include "support/program_run.h"
@@ -33,6 +36,32 @@ TEST(ReadCiphertextTest, StopsAtThreeThousandLetters) {
     std::string bytes;
     for (int k = 0; k < 3500; ++k) bytes += k < 3000 ? "x " : "y ";
     EXPECT_EQ(read_letters(bytes), std::string(3000, 'X'));
+}
+
+// A whole message or none: the letter limit exactly, one letter past it, and bytes past the
+// byte limit before it (the letter limit decides first when both are past).
+TEST(ReadWholeMessageTest, TheLimitsDecide) {
+    ScratchFolder folder;
+    const std::string spaces(MAX_CIPHER_FILE_BYTES, ' ');
+    const struct {
+        std::string bytes;
+        MessageRead result;
+        std::size_t letters;
+    } cases[] = {
+        {std::string(MAX_MESSAGE_LETTERS, 'a') + "\n", MessageRead::ok, MAX_MESSAGE_LETTERS},
+        {std::string(MAX_MESSAGE_LETTERS + 1, 'a'), MessageRead::too_long, 0},
+        {spaces + "A", MessageRead::too_large, 0},
+        {spaces, MessageRead::ok, 0},
+        {std::string(MAX_MESSAGE_LETTERS + 1, 'a') + spaces, MessageRead::too_long, 0},
+    };
+    for (const auto& c : cases) {
+        write_file(folder / "message.txt", c.bytes);
+        std::vector<std::uint8_t> letters = {'X'};
+        EXPECT_EQ(read_whole_message((folder / "message.txt").c_str(), letters), c.result) << c.bytes.size();
+        EXPECT_EQ(letters.size(), c.letters) << c.bytes.size();
+    }
+    std::vector<std::uint8_t> letters;
+    EXPECT_EQ(read_whole_message((folder / "none.txt").c_str(), letters), MessageRead::cannot_open);
 }
 
 TEST(LetterCountsTest, SortedByCountThenAlphabet) {

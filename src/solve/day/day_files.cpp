@@ -1,17 +1,21 @@
 #include "solve/day/day_files.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "solve/crib/crib_checks.h"
 #include "solve/day/day_resume.h"
 #include "solve/day/day_verdict.h"
+#include "solve/message/message_files.h"
 #include "solve/outcome/make_solution.h"
 #include "solve/outcome/output_files.h"
 #include "solve/outcome/output_names.h"
 #include "solve/outcome/solution_json.h"
 #include "solve/outcome/verdict.h"
+#include "solve/resume/checkpoint.h"
+#include "solve/resume/day_checkpoint.h"
 #include "solve/twenties/chance.h"
 
 namespace purple {
@@ -118,7 +122,7 @@ bool write_day(const DayState& state, const Reporter& reporter) {
                                                                  (verdict.empty() ? "" : "\nday: " + verdict));
     if (!verdict.empty()) say(reporter, "day: %s\n", verdict.c_str());
     const std::string path = (folder / "traffic_solution.txt").string();
-    if (!write_text_file(path, summary)) {
+    if (!replace_file_whole(path, summary)) {
         say_error(reporter, "Cannot write solution file %s\n", path.c_str());
         return false;
     }
@@ -133,7 +137,7 @@ bool write_day(const DayState& state, const Reporter& reporter) {
                                  ",\n\"day\": " + json_string(verdict) + ",\n\"solutions\": [\n" + solutions_json +
                                  "\n]\n}\n";
         const std::string json_path = (folder / "traffic_solution.json").string();
-        if (!write_text_file(json_path, json)) {
+        if (!replace_file_whole(json_path, json)) {
             say_error(reporter, "Cannot write solution file %s\n", json_path.c_str());
             return false;
         }
@@ -149,12 +153,24 @@ bool day_overwrites_input(const DayState& state, const Reporter& reporter) {
     for (const DayMessage& message : state.messages) inputs.push_back(message.known->file_path);
     const fs::path folder(state.folder);
     std::vector<std::string> outputs = {(folder / "traffic_solution.txt").string(),
-                                        (folder / statistics_file_name(NgramForm::trigram)).string()};
+                                        (folder / "traffic_solution.json").string()};
+    // What each message's solve alone writes (at most as many candidates as a single solve).
+    SolveSettings alone = *state.settings;
+    alone.output_folder = state.folder;
     for (const DayMessage& message : state.messages) {
-        outputs.push_back((folder / (message.name + "_solution.txt")).string());
-        outputs.push_back((folder / (message.name + "_solution.json")).string());
+        alone.cipher_path = message.known->file_path;
+        std::vector<std::string> files = solve_output_files(solve_paths(alone), alone);
+        files.pop_back();  // the checkpoint, below
+        outputs.insert(outputs.end(), files.begin(), files.end());
     }
-    if (const auto overwrite = first_overwrite(outputs, inputs)) {
+    const std::vector<std::string> checkpoints = {checkpoint_path(state.folder, DAY_CHECKPOINT_FILE),
+                                                  checkpoint_path(state.folder, CHECKPOINT_FILE)};
+    std::optional<Overwrite> overwrite = first_overwrite(outputs, inputs);
+    if (!overwrite) overwrite = first_overwrite(checkpoints, inputs);
+    // A checkpoint already there is rewritten, or read when the day goes on from it: no other
+    // file the day writes may be that one.
+    if (!overwrite) overwrite = first_overwrite(outputs, {checkpoints[0], checkpoints[1]});
+    if (overwrite) {
         say_error(reporter, "Output file %s would overwrite input file %s\n", overwrite->output.c_str(),
             overwrite->input.c_str());
         return true;

@@ -25,8 +25,13 @@ namespace fs = std::filesystem;
 bool read_message(const TrafficMessage& known, const std::string& where, DayMessage& message, const Reporter& reporter) {
     message.known = &known;
     message.name = output_base_name(known.cipher_path);
-    if (!read_message_letters(known.file_path.c_str(), message.letters)) {
+    const MessageRead read = read_whole_message(known.file_path.c_str(), message.letters);
+    if (read == MessageRead::cannot_open) {
         say_error(reporter, "%scannot read %s\n", where.c_str(), known.file_path.c_str());
+        return false;
+    }
+    if (read != MessageRead::ok) {
+        say_error(reporter, "%s%s\n", where.c_str(), message_read_error(read, known.file_path.c_str()).c_str());
         return false;
     }
     if (message.letters.empty()) {

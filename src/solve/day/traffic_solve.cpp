@@ -51,6 +51,10 @@ int run_traffic_solve(const SolveSettings& settings, const TrafficDay& day, cons
     say(reporter, "purple-solve: %zu message%s, stats. file %s, output folder %s\n", day.messages.size(),
         day.messages.size() == 1 ? "" : "s", settings.source_path.c_str(), state->folder.empty() ? "." : state->folder.c_str());
     if (!read_messages(*state, day, reporter) || !prepare_day(*state, reporter)) return 1;
+    if (halt.stop.load()) {
+        say(reporter, "Stopped while reading the inputs: nothing searched\n");
+        return SOLVE_STOPPED_STATUS;
+    }
     start_day_checkpoint(*state, day, resume);
     take_up_resume(*state, reporter);
     do {

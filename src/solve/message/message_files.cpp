@@ -1,5 +1,6 @@
 #include "solve/message/message_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "solve/key/motions.h"
 #include "solve/outcome/output_files.h"
 #include "solve/outcome/output_names.h"
+#include "solve/resume/checkpoint.h"
 
 namespace purple {
 
@@ -32,14 +34,27 @@ std::string twenties_report_path(const SolvePaths& paths, int candidate, int mot
     return (fs::path(paths.folder) / (name + ".txt")).string();
 }
 
-bool prepare_folder(const SolvePaths& paths, const SolveSettings& settings, const Reporter& reporter) {
-    if (!make_output_folder(paths.folder, reporter)) return false;
+std::vector<std::string> solve_output_files(const SolvePaths& paths, const SolveSettings& settings) {
     std::vector<std::string> outputs = {paths.sixes_report, paths.bigram_stats, paths.trigram_stats, paths.solution,
-                                        paths.solution_json};
-    for (int candidate = 0; candidate < settings.candidates; ++candidate)
+                                        paths.solution_json, (fs::path(paths.folder) / LOCK_FILE).string()};
+    const int candidates = std::max(1, settings.candidates) + std::max(0, settings.sixes_probes);
+    for (int candidate = 0; candidate < candidates; ++candidate)
         for (int m = 0; m < MOTION_COUNT; ++m) outputs.push_back(twenties_report_path(paths, candidate, m));
-    if (const auto overwrite = first_overwrite(outputs, {settings.cipher_path, settings.source_path})) {
-        say_error(reporter, "Output file %s would overwrite an input file\n", overwrite->output.c_str());
+    outputs.push_back(checkpoint_path(paths.folder, CHECKPOINT_FILE));
+    return outputs;
+}
+
+bool prepare_folder(const SolvePaths& paths, const SolveSettings& settings, bool resumed, const Reporter& reporter) {
+    if (!make_output_folder(paths.folder, reporter)) return false;
+    std::vector<std::string> outputs = solve_output_files(paths, settings);
+    const std::string checkpoint = outputs.back();
+    auto overwrite = first_overwrite(outputs, {settings.cipher_path, settings.source_path});
+    // A resumed solve rewrites its own checkpoint, and no other file may be that one.
+    outputs.pop_back();
+    if (!overwrite && resumed) overwrite = first_overwrite(outputs, {checkpoint});
+    if (overwrite) {
+        say_error(reporter, "Output file %s would overwrite input file %s\n", overwrite->output.c_str(),
+                  overwrite->input.c_str());
         return false;
     }
     return true;

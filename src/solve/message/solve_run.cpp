@@ -36,15 +36,16 @@ bool start_solve(SolveState& state, const Reporter& reporter) {
     say(reporter, "purple-solve: cipher file %s, stats. file %s, output folder %s\n", settings.cipher_path.c_str(),
         settings.source_path.c_str(), state.paths.folder.empty() ? "." : state.paths.folder.c_str());
     // Every input is read before anything is written.
-    state.message_read = read_message_letters(settings.cipher_path.c_str(), state.message);
+    const MessageRead read = read_whole_message(settings.cipher_path.c_str(), state.message);
+    state.message_read = read == MessageRead::ok;
     if (!state.message_read) {
-        say_error(reporter, "Cannot open cipher file %s\n", settings.cipher_path.c_str());
+        say_error(reporter, "%s\n", message_read_error(read, settings.cipher_path.c_str()).c_str());
         return false;
     }
     if (!read_attack_source(settings.source_path.c_str(), state.source, reporter) ||
         !source_fit_for_solving(settings.source_path.c_str(), state.source, reporter))
         return false;
-    return prepare_folder(state.paths, settings, reporter);
+    return prepare_folder(state.paths, settings, state.resume != nullptr, reporter);
 }
 
 // The sixes stage and its candidates line. False when it cannot run or finds no letters.
@@ -204,6 +205,11 @@ int run_solve(const SolveSettings& settings, const SolveStop& halt, const Report
     state.time.label = settings.time_left_label;
     state.resume = resume && !resume->candidates.empty() ? resume : nullptr;
     if (!start_solve(state, reporter)) return 1;
+    // A solve of its own (a day's message solve ends as the day's steps do).
+    if (!given_sixes && halt.stop.load()) {
+        say(reporter, "Stopped while reading the inputs: nothing searched\n");
+        return SOLVE_STOPPED_STATUS;
+    }
     state.checkpoints = settings.checkpoints && begin_checkpoint(state);
     save_checkpoint(state, true);
     std::vector<SixesCandidate> candidates;
@@ -232,7 +238,7 @@ int run_solve(const SolveSettings& settings, const SolveStop& halt, const Report
     // A solve that ended by itself has nothing left to resume.
     if (halt.stop.load())
         save_checkpoint(state, true);
-    else if (state.checkpoints) {
+    else if (settings.checkpoints) {  // also one given up when a later write failed
         std::error_code error;
         fs::remove(checkpoint_path(state.paths.folder, CHECKPOINT_FILE), error);
     }

@@ -1,15 +1,20 @@
 #include "solve/outcome/output_files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
+
+#include "stats/input_file.h"
 
 namespace purple {
 
@@ -20,13 +25,6 @@ bool make_output_folder(const std::string& folder, const Reporter& reporter) {
     if (!error) return true;
     say_error(reporter, "Cannot create output folder %s\n", folder.c_str());
     return false;
-}
-
-bool write_text_file(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
 }
 
 bool replace_file_whole(const std::string& path, const std::string& text) {
@@ -45,13 +43,61 @@ bool replace_file_whole(const std::string& path, const std::string& text) {
     return true;
 }
 
-bool read_whole_file(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    text = bytes.str();
-    return !file.bad();
+FileRead read_file_at_most(const std::string& path, std::size_t max_bytes, std::string& text) {
+    text.clear();
+    std::FILE* file = open_input_file(path.c_str());
+    if (!file) return FileRead::cannot_read;
+    char buffer[1 << 16];
+    std::size_t got = 0;
+    while (text.size() <= max_bytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return text.clear(), FileRead::cannot_read;
+    if (text.size() > max_bytes) return text.clear(), FileRead::too_large;
+    return FileRead::ok;
+}
+
+FolderLocking lock_output_folder(const std::string& folder, FolderLock& lock) {
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        // The folders missing, deepest first, to be removed again when left empty.
+        for (std::filesystem::path missing = std::filesystem::absolute(folder, error);
+             !error && !missing.empty() && !std::filesystem::exists(missing, error); missing = missing.parent_path())
+            lock.made_folders.push_back(missing.string());
+        std::filesystem::create_directories(folder, error);
+    }
+    lock.path = std::filesystem::absolute(std::filesystem::path(folder.empty() ? "." : folder) / LOCK_FILE, error).string();
+    if (error) return FolderLocking::failed;
+    // A run that ends removes the file while it holds the lock: one that opened the file before
+    // that and locks it afterwards holds a file no longer in the folder, and tries again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int descriptor = open(lock.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        lock.created = descriptor >= 0;
+        if (descriptor < 0 && errno == EEXIST) descriptor = open(lock.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor < 0) return FolderLocking::failed;
+        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const bool busy = errno == EWOULDBLOCK;
+            close(descriptor);
+            return busy ? FolderLocking::in_use : FolderLocking::failed;
+        }
+        struct stat held, named;
+        if (fstat(descriptor, &held) == 0 && stat(lock.path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            lock.descriptor = descriptor;
+            return FolderLocking::locked;
+        }
+        close(descriptor);
+    }
+    return FolderLocking::failed;
+}
+
+void unlock_output_folder(FolderLock& lock) {
+    if (lock.descriptor < 0) return;
+    if (lock.created) unlink(lock.path.c_str());
+    close(lock.descriptor);
+    lock.descriptor = -1;
+    for (const std::string& made : lock.made_folders)
+        if (rmdir(made.c_str()) != 0) break;  // only when the run left nothing in it
 }
 
 std::string resume_line(const std::string& folder) {

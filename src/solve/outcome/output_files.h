@@ -1,7 +1,9 @@
 // Writing the solver's own files: the output folder and whole text files.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/reporter.h"
 
@@ -11,18 +13,42 @@ namespace purple {
 // False after a console line when it cannot.
 bool make_output_folder(const std::string& folder, const Reporter& reporter);
 
-// The whole file's bytes; false when it cannot be read.
-bool read_whole_file(const std::string& path, std::string& text);
+// The whole file's bytes, at most `max_bytes` of them, so that an endless stream ends at once:
+// too_large (and `text` empty) when the file holds more.
+enum class FileRead { ok, cannot_read, too_large };
+FileRead read_file_at_most(const std::string& path, std::size_t max_bytes, std::string& text);
+
+// The most bytes a checkpoint is read to.
+constexpr std::size_t MAX_CHECKPOINT_BYTES = std::size_t{16} << 20;
 
 // "to go on: purple-solve --resume FOLDER\n", the folder quoted for a shell where it needs it
 // (an empty name is the working folder, ".").
 std::string resume_line(const std::string& folder);
 
-// Writes `text` as the whole file. False when it cannot be written completely.
-bool write_text_file(const std::string& path, const std::string& text);
-
 // Writes `text` as the file whole or not at all: a new file, flushed to the disk, renamed
 // over the old one. False (and the old file as it was) when it cannot.
 bool replace_file_whole(const std::string& path, const std::string& text);
+
+// One run per output folder: the run holds an exclusive lock (flock) on this file in the folder
+// from its start to its end, and removes the file as it ends when it made it (one left by a
+// killed run stays, and the next run takes it over; a file of that name is never removed).
+constexpr const char* LOCK_FILE = "purple-solve.lock";
+
+struct FolderLock {
+    int descriptor = -1;
+    std::string path;   // absolute: a resumed run changes its working folder
+    bool created = false;
+    std::vector<std::string> made_folders;  // made for the run, deepest first (removed again when left empty)
+};
+
+enum class FolderLocking { locked, in_use, failed };
+
+// Makes the folder when missing and takes its lock: in_use when another run holds it, failed
+// when the lock file cannot be made or locked (a run then goes on without it).
+FolderLocking lock_output_folder(const std::string& folder, FolderLock& lock);
+
+// Removes the lock file (when the lock made it) and lets the lock go; a folder the lock made
+// is removed again when the run left it empty.
+void unlock_output_folder(FolderLock& lock);
 
 }  // namespace purple

@@ -23,9 +23,9 @@ struct Overwrite {
     std::string input;
 };
 
-// The first of `outputs` (in order) that is one of `inputs` as a file, not as a name (the same
-// file under another path or a hard link counts), with that input; none when no output is.
-// Empty inputs and files that do not exist match nothing.
+// The first of `outputs` (in order) that is one of `inputs` as a file, not as a name: the same
+// device and inode when both exist (another path or a hard link counts), else the same
+// canonical path; with that input; none when no output is. Empty inputs match nothing.
 std::optional<Overwrite> first_overwrite(const std::vector<std::string>& outputs,
                                          const std::vector<std::string>& inputs);
 

@@ -76,7 +76,7 @@ std::string solution_text(const Solution& solution) {
 }
 
 bool write_solution(const std::string& path, const Solution& solution) {
-    return write_text_file(path, solution_text(solution));
+    return replace_file_whole(path, solution_text(solution));
 }
 
 }  // namespace purple

@@ -45,6 +45,7 @@ std::string solution_text(const Solution& solution);
 // The line that says how much of a long message the search used; empty when it used all.
 std::string searched_share_line(const Solution& solution);
 
+// Writes the file whole or not at all (replace_file_whole): false, the old file as it was, when it cannot.
 bool write_solution(const std::string& path, const Solution& solution);
 
 }  // namespace purple

@@ -51,7 +51,7 @@ std::string solution_json(const Solution& solution) {
 }
 
 bool write_solution_json(const std::string& path, const Solution& solution) {
-    return write_text_file(path, solution_json(solution));
+    return replace_file_whole(path, solution_json(solution));
 }
 
 }  // namespace purple

@@ -14,6 +14,7 @@ std::string solution_json(const Solution& solution);
 // A JSON string literal: quotes, backslashes and control characters escaped.
 std::string json_string(const std::string& text);
 
+// Writes the file whole or not at all (replace_file_whole): false, the old file as it was, when it cannot.
 bool write_solution_json(const std::string& path, const Solution& solution);
 
 }  // namespace purple

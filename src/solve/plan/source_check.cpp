@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "stats/input_file.h"
 
 namespace purple {
 
@@ -39,6 +40,13 @@ double letter_pair_information(const SourceText& source) {
 
 bool source_fit_for_solving(const char* source_path, const SourceText& source, const Reporter& reporter) {
     const int n = static_cast<int>(source.letters.size());
+    if (source.cut) {
+        say_error(reporter,
+            "The statistics source %s holds more than %ld MB before its first %d letters, the most read of a "
+            "sample: not a text\n",
+            source_path, MAX_SOURCE_FILE_BYTES >> 20, MAX_SOURCE_LETTERS);
+        return false;
+    }
     if (n < MIN_SOURCE_LETTERS) {
         say_error(reporter,
             "The statistics source %s holds %d letters: too few to weigh letter groups (purple-solve needs at least "

@@ -24,7 +24,8 @@ double letter_pair_information(const SourceText& source);
 // sample").
 constexpr double MIN_SOURCE_PAIR_INFORMATION = 0.15;
 
-// False, after one console line saying why, when the source holds fewer than
+// False, after one console line saying why, when reading the source stopped at
+// MAX_SOURCE_FILE_BYTES bytes short of its letters, when it holds fewer than
 // MIN_SOURCE_LETTERS letters or its letters do not follow one another as a language's
 // (letter_pair_information below MIN_SOURCE_PAIR_INFORMATION).
 bool source_fit_for_solving(const char* source_path, const SourceText& source, const Reporter& reporter);

@@ -8,6 +8,7 @@
 
 #include "solve/key/key_text.h"
 #include "solve/outcome/output_files.h"
+#include "stats/input_file.h"
 
 namespace purple {
 
@@ -28,11 +29,9 @@ void mix_bytes(std::uint64_t& hash, const void* data, std::size_t size) {
 }
 
 bool mix_file(std::uint64_t& hash, const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const std::string text = bytes.str();
+    // Read as far as the largest input the solver takes, so that an endless stream ends at once.
+    std::string text;
+    if (read_file_at_most(path, MAX_SOURCE_FILE_BYTES, text) != FileRead::ok) return false;
     const std::uint64_t size = text.size();
     mix_bytes(hash, &size, sizeof size);
     mix_bytes(hash, text.data(), text.size());
@@ -174,15 +173,17 @@ std::string checkpoint_path(const std::string& folder, const char* file_name) {
 }
 
 bool read_checkpoint_file(const std::string& folder, const char* file_name, std::string& text, std::string& error) {
-    std::ifstream file(checkpoint_path(folder, file_name), std::ios::binary);
-    if (!file) {
+    const FileRead read = read_file_at_most(checkpoint_path(folder, file_name), MAX_CHECKPOINT_BYTES, text);
+    if (read == FileRead::too_large) {
+        error = checkpoint_path(folder, file_name) + ": larger than " + std::to_string(MAX_CHECKPOINT_BYTES >> 20) +
+                " MB, not a checkpoint";
+        return false;
+    }
+    if (read != FileRead::ok) {
         error = "no checkpoint in " + (folder.empty() ? std::string(".") : folder) + " (a solve leaves " + file_name +
                 " there until it ends)";
         return false;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    text = bytes.str();
     return true;
 }
 
