@@ -10,6 +10,7 @@
 #include "solve/outcome/make_solution.h"
 #include "solve/outcome/output_files.h"
 #include "solve/outcome/output_names.h"
+#include "solve/outcome/solution_html.h"
 #include "solve/outcome/solution_json.h"
 #include "solve/outcome/verdict.h"
 #include "solve/twenties/chance.h"
@@ -31,6 +32,7 @@ void judge_under_plugboard(const DayState& state, const DayMessage& message, con
     const SolveStatus status = judge_against_chance(solution.key.score, chance, solution.expected_score);
     if (upgrade_only && status != SolveStatus::solved) return;
     solution.status = status;
+    solution.chance = chance;
     solution.min_verdict_letters = 0;
     solution.evidence = why + chance_text(solution.key.score, chance, rivals);
 }
@@ -95,6 +97,7 @@ bool write_day(const DayState& state, const Reporter& reporter) {
                "\n";
     int solved = 0;
     std::string solutions_json;  // each message's solution object, for traffic_solution.json
+    DayPage page;                // with --html
     say(reporter, "\n");
     const int read_across = messages_read_across(state);
     for (const DayMessage& message : state.messages) {
@@ -107,6 +110,14 @@ bool write_day(const DayState& state, const Reporter& reporter) {
         if (!write_solution(path, solution) || (state.settings->json && !write_solution_json(json_path, solution))) {
             say_error(reporter, "Cannot write solution file %s\n", path.c_str());
             return false;
+        }
+        if (state.settings->html) {
+            const std::string html_path = (folder / (message.name + "_solution.html")).string();
+            if (!write_solution_html(html_path, solution)) {
+                say_error(reporter, "Cannot write solution file %s\n", html_path.c_str());
+                return false;
+            }
+            page.messages.push_back(DayPageMessage{message.known->cipher_path, message.given, solution});
         }
         summary += summary_of(message, solution);
         say(reporter, "%s: %s\n  %s\n  %s\n", message.known->cipher_path.c_str(), key_arguments(solution.key).c_str(),
@@ -138,6 +149,18 @@ bool write_day(const DayState& state, const Reporter& reporter) {
             return false;
         }
     }
+    if (state.settings->html) {
+        page.traffic_path = state.settings->traffic_path;
+        page.source_path = state.settings->source_path;
+        page.plugboard.assign(reinterpret_cast<const char*>(state.plugboard), ALPHABET_LETTERS);
+        page.reading = solved;
+        page.verdict = verdict;
+        const std::string html_path = (folder / "traffic_solution.html").string();
+        if (!write_day_html(html_path, page)) {
+            say_error(reporter, "Cannot write solution file %s\n", html_path.c_str());
+            return false;
+        }
+    }
     if (state.halt->out_of_time.load()) say(reporter, "The time limit ran out: the best keys so far are judged as they stand.\n");
     say(reporter, "%s: %s\n", interrupted(*state.halt) ? "stopped; best so far in" : "solutions in", path.c_str());
     if (interrupted(*state.halt) && state.checkpoints) say(reporter, "%s", resume_line(state.folder).c_str());
@@ -153,7 +176,9 @@ bool day_overwrites_input(const DayState& state, const Reporter& reporter) {
     for (const DayMessage& message : state.messages) {
         outputs.push_back((folder / (message.name + "_solution.txt")).string());
         outputs.push_back((folder / (message.name + "_solution.json")).string());
+        if (state.settings->html) outputs.push_back((folder / (message.name + "_solution.html")).string());
     }
+    if (state.settings->html) outputs.push_back((folder / "traffic_solution.html").string());
     if (const auto overwrite = first_overwrite(outputs, inputs)) {
         say_error(reporter, "Output file %s would overwrite input file %s\n", overwrite->output.c_str(),
             overwrite->input.c_str());

@@ -23,6 +23,7 @@ SolvePaths solve_paths(const SolveSettings& settings) {
     paths.trigram_stats = (folder / statistics_file_name(NgramForm::trigram)).string();
     paths.solution = (folder / (paths.name + "_solution.txt")).string();
     paths.solution_json = (folder / (paths.name + "_solution.json")).string();
+    paths.solution_html = (folder / (paths.name + "_solution.html")).string();
     return paths;
 }
 
@@ -36,6 +37,7 @@ bool prepare_folder(const SolvePaths& paths, const SolveSettings& settings, cons
     if (!make_output_folder(paths.folder, reporter)) return false;
     std::vector<std::string> outputs = {paths.sixes_report, paths.bigram_stats, paths.trigram_stats, paths.solution,
                                         paths.solution_json};
+    if (settings.html) outputs.push_back(paths.solution_html);
     for (int candidate = 0; candidate < settings.candidates; ++candidate)
         for (int m = 0; m < MOTION_COUNT; ++m) outputs.push_back(twenties_report_path(paths, candidate, m));
     if (const auto overwrite = first_overwrite(outputs, {settings.cipher_path, settings.source_path})) {

@@ -18,6 +18,10 @@ bool read_whole_file(const std::string& path, std::string& text);
 // (an empty name is the working folder, ".").
 std::string resume_line(const std::string& folder);
 
+// `word` as one word for a shell: as it is when it holds only letters, digits and _./-+,:=@%;
+// else in single quotes.
+std::string shell_word(const std::string& word);
+
 // Writes `text` as the whole file. False when it cannot be written completely.
 bool write_text_file(const std::string& path, const std::string& text);
 

@@ -148,7 +148,8 @@ std::string checkpoint_options_text(const SolveSettings& solve, std::uint64_t fi
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016" PRIx64, fingerprint);
     return "options " + std::to_string(solve.switch1_from) + " " + std::to_string(solve.candidates) + " " +
-           std::to_string(solve.json) + " " + std::to_string(solve.exhaustive) + "\nfingerprint " + hex + "\n";
+           std::to_string(solve.json) + " " + std::to_string(solve.exhaustive) + (solve.html ? " 1" : "") +
+           "\nfingerprint " + hex + "\n";
 }
 
 bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uint64_t& fingerprint) {
@@ -160,8 +161,12 @@ bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uin
         solve.switch1_from < 1 || solve.switch1_from > SWITCH_POSITIONS || solve.candidates < 1 ||
         solve.candidates > 10 || json < 0 || json > 1 || exhaustive < 0 || exhaustive > 1)
         return false;
+    // A 1 after them, and nothing else, only when --html was given.
+    std::string html;
+    if (options >> html && (html != "1" || options >> word)) return false;
     solve.json = json;
     solve.exhaustive = exhaustive;
+    solve.html = html == "1";
     if (!read_checkpoint_line(lines, "fingerprint", hex) || hex.size() != 16 ||
         hex.find_first_not_of("0123456789abcdef") != std::string::npos)
         return false;

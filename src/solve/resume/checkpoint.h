@@ -31,7 +31,7 @@ enum class CandidateStep {
 
 struct Checkpoint {
     // The solve: the working folder its paths are relative to, its inputs and the options that
-    // decide its files (paths, switch1_from, candidates, json, exhaustive; the rest is not
+    // decide its files (paths, switch1_from, candidates, json, exhaustive, html; the rest is not
     // kept), and a fingerprint of the inputs' contents with those options.
     std::string directory;
     SolveSettings solve;
