@@ -121,6 +121,7 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     checkpoint.candidate = index;
     checkpoint.step = CandidateStep::twenties;
     checkpoint.best = state.best;
+    checkpoint.progress = state.progress;
     for (int m = 0; m < MOTION_COUNT; ++m) checkpoint.motions[m] = resumed ? stage.resume[m] : MotionState{};
     save_checkpoint(state, true);
     stage.round_done = [&state](const MotionState states[MOTION_COUNT]) {
@@ -192,6 +193,7 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     checkpoint.candidate = index;
     checkpoint.step = step;
     checkpoint.best = state.best;
+    checkpoint.progress = state.progress;
     checkpoint.restart_sweeps = search.first_sweep;
     checkpoint.restart_best = search.resume_best;
     save_checkpoint(state, true);
@@ -247,9 +249,13 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
     state.best = key_from_sixes_letters(candidates[0].sixes, candidates[0].position);
     state.best.score = score_key(state.best, *state.ciphertext, state.trigrams);
     const Checkpoint* resume = state.resume;
+    // A resumed solve goes on with the record its checkpoint kept, which begins with this
+    // once a stage has begun.
+    if (resume && !resume->progress.empty())
+        state.progress = resume->progress;
+    else
+        note_stage(state, "the first candidate's sixes letters alone");
     if (resume) state.best = resume->best;
-    note_stage(state, resume ? "taken up from the checkpoint at candidate " + std::to_string(resume->candidate + 1)
-                             : std::string("the first candidate's sixes letters alone"));
     const std::vector<CandidateStep> steps = candidate_steps(*state.settings, n, 0);
     if (steps[0] == CandidateStep::restarts)
         say(reporter,

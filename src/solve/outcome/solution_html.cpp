@@ -62,6 +62,7 @@ std::string number_text(double value) {
 }
 
 std::string count_text(double value) {
+    if (std::fabs(value) < 0.5) value = 0;  // no "-0"
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", value);
     return text;
@@ -117,17 +118,74 @@ std::string score_axis(const Scale& scale, double top, double base) {
     return svg;
 }
 
-// A vertical line at `value` from the label row `row` down to `base`, labelled beside it.
-std::string marked_line(const Scale& scale, double value, int row, double base, const std::string& colour,
-                        const std::string& dash, const std::string& label) {
-    const double x = place(scale, value);
-    const double y = 18 + 18 * row;
-    const bool right_side = x > scale.left + 0.68 * (scale.right - scale.left);
-    std::string svg = "<line x1=\"" + number_text(x) + "\" y1=\"" + number_text(y - 12) + "\" x2=\"" +
-                      number_text(x) + "\" y2=\"" + number_text(base) + "\" stroke=\"" + colour +
-                      "\" stroke-width=\"2.5\"" + (dash.empty() ? "" : " stroke-dasharray=\"" + dash + "\"") + "/>\n";
-    return svg + svg_text(right_side ? x - 6 : x + 6, y, right_side ? "end" : "start",
-                          "font-size=\"13\" font-weight=\"600\" fill=\"" + colour + "\"", label);
+// A vertical line of a chart, labelled beside its top.
+struct ChartLine {
+    double value = 0;
+    const char* colour = "";
+    const char* dash = "";  // empty: solid
+    std::string label;
+};
+
+// About how wide a label's letters are (13 px, bold) in the chart's units.
+constexpr double LABEL_LETTER_WIDTH = 7.6;
+
+// Each line's label row (0 the top) and side, as `rows` and `right`: of every order of the rows
+// and both sides, the one whose labels cross the fewest other lines (a line reaches up to its
+// own label's row, through the rows below it) and stay inside the chart; on a tie the lines'
+// own order and the side with more room.
+void place_labels(const std::vector<ChartLine>& lines, const Scale& scale, std::vector<int>& rows,
+                  std::vector<bool>& right) {
+    const std::size_t count = lines.size();
+    std::vector<int> order(count);
+    for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<int>(k);
+    double best = 1e18;
+    int rank = 0;
+    do {
+        for (unsigned sides = 0; sides < (1u << count); ++sides, ++rank) {
+            double cost = rank * 1e-4;
+            for (std::size_t k = 0; k < count; ++k) {
+                const double x = place(scale, lines[k].value);
+                const double width = LABEL_LETTER_WIDTH * static_cast<double>(lines[k].label.size());
+                const bool on_right = sides >> k & 1u;
+                const double from = on_right ? x + 6 : x - 6 - width;
+                const double to = on_right ? x + 6 + width : x - 6;
+                if (from < scale.left - 20 || to > scale.right + 20) cost += 10;
+                if (on_right != (x < (scale.left + scale.right) / 2)) cost += 0.1;
+                for (std::size_t other = 0; other < count; ++other) {
+                    const double at = place(scale, lines[other].value);
+                    if (other != k && order[other] < order[k] && at > from - 3 && at < to + 3) cost += 1;
+                }
+            }
+            if (cost < best) {
+                best = cost;
+                rows = order;
+                right.assign(count, false);
+                for (std::size_t k = 0; k < count; ++k) right[k] = sides >> k & 1u;
+            }
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// The lines from their label rows down to `base`, then their labels, each with a white edge so
+// that it stays readable where another line still crosses it.
+std::string marked_lines(const std::vector<ChartLine>& lines, const Scale& scale, double base) {
+    std::vector<int> rows;
+    std::vector<bool> right;
+    place_labels(lines, scale, rows, right);
+    std::string svg, labels;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const double x = place(scale, lines[k].value);
+        const double y = 18 + 18 * rows[k];
+        const std::string dash = lines[k].dash;
+        svg += "<line x1=\"" + number_text(x) + "\" y1=\"" + number_text(y - 12) + "\" x2=\"" + number_text(x) +
+               "\" y2=\"" + number_text(base) + "\" stroke=\"" + lines[k].colour + "\" stroke-width=\"2.5\"" +
+               (dash.empty() ? "" : " stroke-dasharray=\"" + dash + "\"") + "/>\n";
+        labels += svg_text(right[k] ? x + 6 : x - 6, y, right[k] ? "start" : "end",
+                           std::string("font-size=\"13\" font-weight=\"600\" fill=\"") + lines[k].colour +
+                               "\" stroke=\"#fff\" stroke-width=\"4\" paint-order=\"stroke\"",
+                           lines[k].label);
+    }
+    return svg + labels;
 }
 
 std::string svg_open(double height, const std::string& label) {
@@ -282,13 +340,14 @@ std::string verdict_svg(const Solution& solution) {
                         from_left ? "start" : from_right ? "end" : "middle", "font-size=\"12\" fill=\"#334e68\"",
                         "wrong keys: " + std::to_string(chance.low) + "-" + std::to_string(chance.high) + " (" +
                             std::to_string(chance.samples) + " measured)");
-        svg += marked_line(scale, chance.bar, 1, BASE, "#d9480f", "6 4",
-                           "clear of chance from " + std::to_string(chance.bar));
     }
-    svg += marked_line(scale, expected, 2, BASE, "#1971c2", "2 3",
-                       "real text of this length: about " + std::to_string(solution.expected_score));
-    svg += marked_line(scale, score, 0, BASE, key_colour(solution), "",
-                       "this key: " + std::to_string(solution.key.score));
+    std::vector<ChartLine> lines = {
+        {score, key_colour(solution), "", "this key: " + std::to_string(solution.key.score)}};
+    if (measured)
+        lines.push_back({static_cast<double>(chance.bar), "#d9480f", "6 4",
+                         "clear of chance from " + std::to_string(chance.bar)});
+    lines.push_back({expected, "#1971c2", "2 3", "real text of this length: about " + std::to_string(solution.expected_score)});
+    svg += marked_lines(lines, scale, BASE);
     return svg + "</svg>\n";
 }
 

@@ -128,7 +128,19 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
             return false;
         }
     }
-    if (!std::getline(lines, line) || line != "end" || std::getline(lines, line)) return false;
+    if (!std::getline(lines, line)) return false;
+    // "stage SCORE NAME" lines, of a solve with --html.
+    while (line.rfind("stage ", 0) == 0) {
+        std::istringstream words(line.substr(6));
+        long score = 0;
+        StageScore stage;
+        if (!checkpoint.solve.html || !(words >> score) || words.get() != ' ' || !std::getline(words, stage.stage) ||
+            stage.stage.empty() || !std::getline(lines, line))
+            return false;
+        stage.best = static_cast<std::int32_t>(score);
+        checkpoint.progress.push_back(stage);
+    }
+    if (line != "end" || std::getline(lines, line)) return false;
     error.clear();
     return true;
 }
@@ -218,6 +230,9 @@ std::string checkpoint_text(const Checkpoint& checkpoint) {
         else
             text += "restarts " + std::to_string(checkpoint.restart_sweeps) + " " + full_key_text(checkpoint.restart_best) + "\n";
     }
+    if (checkpoint.solve.html)
+        for (const StageScore& stage : checkpoint.progress)
+            text += "stage " + std::to_string(stage.best) + " " + stage.stage + "\n";
     return text + "end\n";
 }
 
