@@ -11,7 +11,8 @@ constexpr int MAX_TIME_LIMIT_SECONDS = 1000 * 3600;
 constexpr const char* HELP_TEXT =
     "Usage: purple-solve -i CIPHER -d SOURCE [-o FOLDER] [--threads N]\n"
     "                    [--switch1-from P] [--candidates K] [--probes N] [--json]\n"
-    "                    [--crib TEXT@POS] [--time-limit DURATION] [--exhaustive]\n"
+    "                    [--html] [--crib TEXT@POS] [--time-limit DURATION]\n"
+    "                    [--exhaustive]\n"
     "       purple-solve --traffic DAY -d SOURCE [-o FOLDER] [options]\n"
     "       purple-solve --resume FOLDER [--threads N] [--time-limit DURATION]\n"
     "\n"
@@ -69,6 +70,11 @@ constexpr const char* HELP_TEXT =
     "  --json             also write <name>_solution.json: the key's parts, score,\n"
     "                     real-text score, status, evidence and plaintext, for\n"
     "                     scripts (a day: each message's, and traffic_solution.json)\n"
+    "  --html             also write <name>_solution.html, a page to read in a\n"
+    "                     browser: the key, the verdict drawn against what wrong\n"
+    "                     keys reach, the plaintext with the letters the sixes\n"
+    "                     switch deciphered marked, the best score after each\n"
+    "                     stage (a day: each message's, and traffic_solution.html)\n"
     "  --crib TEXT@POS    plaintext known at letter POS (1 is the first) of the\n"
     "                     message, or anywhere with TEXT@?; keys that contradict it\n"
     "                     are ruled out\n"
@@ -143,6 +149,7 @@ constexpr OptionEntry<SolveSettings> SOLVE_OPTIONS[] = {
     number_option("--candidates", &SolveSettings::candidates, 1, 10, 3),
     number_option("--probes", &SolveSettings::sixes_probes, 0, SIXES_PROBES, SIXES_PROBES),
     flag_option("--json", &SolveSettings::json),
+    flag_option("--html", &SolveSettings::html),
     seconds_option("--time-limit", &SolveSettings::time_limit_seconds, 1, MAX_TIME_LIMIT_SECONDS),
     flag_option("--exhaustive", &SolveSettings::exhaustive),
     text_option("--traffic", &SolveSettings::traffic_path),

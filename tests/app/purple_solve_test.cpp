@@ -39,6 +39,26 @@ std::string plaintext_block(const std::string& solution) {
     return solution.substr(at + 11, solution.find("\nskeleton (", at) - at - 11);
 }
 
+// The text inside the page's element with `id="ID"` up to the element's end tag `end`, its tags
+// dropped and its character references read back.
+std::string page_text(const std::string& page, const std::string& id, const std::string& end = "</pre>") {
+    const std::size_t at = page.find("id=\"" + id + "\"");
+    if (at == std::string::npos) return "";
+    const std::size_t start = page.find('>', at) + 1;
+    std::string text;
+    bool in_tag = false;
+    for (const char c : page.substr(start, page.find(end, start) - start)) {
+        if (c == '<') in_tag = true;
+        if (!in_tag) text += c;
+        if (c == '>') in_tag = false;
+    }
+    for (const auto& [reference, letter] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"},
+                                            {"&amp;", "&"}})
+        for (std::size_t found; (found = text.find(reference)) != std::string::npos;)
+            text.replace(found, std::string(reference).size(), letter);
+    return text;
+}
+
 std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
@@ -366,9 +386,19 @@ TEST(PurpleSolveTrafficTest, SolvesADayOfShortMessagesByCheckingKeysOnTheOthers)
     ScratchFolder folder;
     copy_day(folder, "day_short", {"day.txt", "m1.txt", "m2.txt", "m3.txt"});
     const ProgramResult run =
-        run_solve({"--traffic", "day.txt", "-d", "sample_english.txt", "--switch1-from", "25", "-o", "out", "--json"},
+        run_solve({"--traffic", "day.txt", "-d", "sample_english.txt", "--switch1-from", "25", "-o", "out", "--json",
+                   "--html"},
                   folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
+    // With --html the day's page: the plugboard, and each message's plaintext with its status.
+    const std::string page = read_file(folder / "out/traffic_solution.html");
+    EXPECT_EQ(page_text(page, "plugboard"), "--sixes SEZAOJ --twenties KBHDCQGWURILTPMYXNVF");
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(letters_of(page_text(page, "plaintext-" + std::to_string(k))),
+                  letters_of(read_file(fixture_path("solve/day_short/p" + std::to_string(k) + ".txt"))));
+        EXPECT_TRUE(std::filesystem::exists(folder / ("out/m" + std::to_string(k) + "_solution.html")));
+    }
+    EXPECT_EQ(page.find("http"), std::string::npos);
     // With --json the day as one object too: the plugboard, the counts, each message's solution.
     const std::string json = read_file(folder / "out/traffic_solution.json");
     for (const char* field : {"\"sixes\": \"SEZAOJ\",\n\"twenties\": \"KBHDCQGWURILTPMYXNVF\",\n\"messages\": 3,\n"
@@ -463,6 +493,35 @@ TEST(PurpleSolveTest, SolvesTheShortExample) {
     arguments.push_back("short_cipher.txt");
     const ProgramResult machine = run_machine(arguments, folder.path);
     ASSERT_EQ(machine.status, 0);
+    EXPECT_EQ(machine.output, plaintext_block(solution));
+}
+
+// With --html the page beside the solution file: its key line, its plaintext in the same
+// groups, the purple-machine command that deciphers to them, the verdict against the wrong
+// keys measured, and nothing fetched from anywhere.
+TEST(PurpleSolveTest, WritesAPageOfTheSolution) {
+    ScratchFolder folder;
+    copy_inputs(folder, fixture_path("solve/short_cipher.txt"));
+    const ProgramResult run = run_solve({"-i", "short_cipher.txt", "-d", "sample_english.txt", "-o", "out",
+                                         "--switch1-from", "25", "--candidates", "1", "--html", "-q"},
+                                        folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string solution = read_file(folder / "out/short_cipher_solution.txt");
+    const std::string page = read_file(folder / "out/short_cipher_solution.html");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page_text(page, "key-line"), line_value(solution, "key: "));
+    EXPECT_EQ(page_text(page, "plaintext-text"), plaintext_block(solution));
+    EXPECT_EQ(page_text(page, "status-text", "</p>"), line_value(solution, "status: "));
+    for (const char* drawn : {"clear of chance from ", "wrong keys: ", "this key: ", "<polyline"})
+        EXPECT_NE(page.find(drawn), std::string::npos) << drawn;
+    for (const char* fetched : {"http", "src=", "<script", "<link"}) EXPECT_EQ(page.find(fetched), std::string::npos);
+
+    const std::size_t command = page.find("purple-machine decipher ");
+    ASSERT_NE(command, std::string::npos);
+    std::vector<std::string> arguments = words_of(page.substr(command, page.find('<', command) - command));
+    arguments.erase(arguments.begin());
+    const ProgramResult machine = run_machine(arguments, folder.path);
+    ASSERT_EQ(machine.status, 0) << machine.output;
     EXPECT_EQ(machine.output, plaintext_block(solution));
 }
 
@@ -572,7 +631,7 @@ TEST(PurpleSolveTest, ResumesAStoppedSolveToTheSameFiles) {
     copy_inputs(folder, fixture_path("solve/short_cipher.txt"));
     const auto solve_into = [](const char* output) {
         return std::vector<std::string>{"-i", "short_cipher.txt", "-d", "sample_english.txt", "--switch1-from", "25",
-                                        "--candidates", "1", "--exhaustive", "--threads", "2", "-o", output};
+                                        "--candidates", "1", "--exhaustive", "--html", "--threads", "2", "-o", output};
     };
     const ProgramResult whole = run_solve(solve_into("whole"), folder.path);
     ASSERT_EQ(whole.status, 0) << whole.output;
@@ -602,6 +661,8 @@ TEST(PurpleSolveTest, ResumesAStoppedSolveToTheSameFiles) {
     const ProgramResult resumed = run_solve({"--resume", "part", "--threads", "1"}, folder.path);
     ASSERT_EQ(resumed.status, 0) << resumed.output;
     EXPECT_NE(resumed.output.find("Resuming from part/purple-solve.checkpoint"), std::string::npos) << resumed.output;
+    // The page too, its record of the stages kept in the checkpoint.
+    ASSERT_TRUE(std::filesystem::exists(folder / "part/short_cipher_solution.html"));
     expect_same_files(folder, "whole", "part");
     EXPECT_FALSE(std::filesystem::exists(checkpoint)) << "a solve that ended leaves nothing to resume";
 }

@@ -33,7 +33,7 @@ constexpr const char* TEXTS[] = {"-i", "-d", "-o", "--traffic", "--crib", "--res
 constexpr int MAX_TIME_LIMIT = 1000 * 3600;  // seconds
 
 bool is_option(const std::string& name) {
-    if (name == "--json" || name == "--exhaustive" || name == "--time-limit" || name == "-q" || name == "-v") return true;
+    if (name == "--json" || name == "--html" || name == "--exhaustive" || name == "--time-limit" || name == "-q" || name == "-v") return true;
     for (const char* text : TEXTS)
         if (name == text) return true;
     for (const NumberRule& rule : NUMBERS)
@@ -94,6 +94,7 @@ FuzzArguments arguments_for(const SolveSettings& settings) {
         pieces.insert(pieces.end(), {"--traffic", settings.traffic_path});
     if (!settings.crib.empty()) pieces.insert(pieces.end(), {"--crib", settings.crib});
     if (settings.json) pieces.push_back("--json");
+    if (settings.html) pieces.push_back("--html");
     if (settings.exhaustive) pieces.push_back("--exhaustive");
     if (settings.quiet) pieces.push_back("-q");
     if (settings.verbose) pieces.push_back("-v");
@@ -109,7 +110,7 @@ bool same_settings(const SolveSettings& a, const SolveSettings& b) {
            a.threads == b.threads && a.switch1_from == b.switch1_from && a.candidates == b.candidates &&
            a.sixes_probes == b.sixes_probes &&
            a.progress_seconds == b.progress_seconds && a.traffic_path == b.traffic_path && a.crib == b.crib &&
-           a.json == b.json && a.exhaustive == b.exhaustive && a.time_limit_seconds == b.time_limit_seconds &&
+           a.json == b.json && a.html == b.html && a.exhaustive == b.exhaustive && a.time_limit_seconds == b.time_limit_seconds &&
            a.resume_folder == b.resume_folder && a.quiet == b.quiet && a.verbose == b.verbose;
 }
 
@@ -118,7 +119,8 @@ void check_settings(const FuzzArguments& arguments, const SolveSettings& setting
         // Everything else comes from the checkpoint.
         FUZZ_REQUIRE(given_as(arguments, "--resume", settings.resume_folder));
         FUZZ_REQUIRE(settings.cipher_path.empty() && settings.source_path.empty() && settings.traffic_path.empty() &&
-                     settings.crib.empty() && settings.output_folder.empty() && !settings.json && !settings.exhaustive);
+                     settings.crib.empty() && settings.output_folder.empty() && !settings.json && !settings.html &&
+                     !settings.exhaustive);
         return;
     }
     // Exactly one of -i and --traffic; --crib only with -i.
@@ -127,6 +129,7 @@ void check_settings(const FuzzArguments& arguments, const SolveSettings& setting
                                                : given_as(arguments, "--traffic", settings.traffic_path));
     FUZZ_REQUIRE(settings.crib.empty() || (settings.traffic_path.empty() && given_as(arguments, "--crib", settings.crib)));
     FUZZ_REQUIRE(!settings.json || has_argument(arguments, "--json"));
+    FUZZ_REQUIRE(!settings.html || has_argument(arguments, "--html"));
     FUZZ_REQUIRE(!settings.exhaustive || has_argument(arguments, "--exhaustive"));
     FUZZ_REQUIRE(!settings.quiet || has_argument(arguments, "-q"));
     FUZZ_REQUIRE(!settings.verbose || has_argument(arguments, "-v"));

@@ -12,6 +12,7 @@
 #include "solve/outcome/make_solution.h"
 #include "solve/outcome/output_files.h"
 #include "solve/outcome/output_names.h"
+#include "solve/outcome/solution_html.h"
 #include "solve/outcome/solution_json.h"
 #include "solve/outcome/verdict.h"
 #include "solve/resume/checkpoint.h"
@@ -35,6 +36,7 @@ void judge_under_plugboard(const DayState& state, const DayMessage& message, con
     const SolveStatus status = judge_against_chance(solution.key.score, chance, solution.expected_score);
     if (upgrade_only && status != SolveStatus::solved) return;
     solution.status = status;
+    solution.chance = chance;
     solution.min_verdict_letters = 0;
     solution.evidence = why + chance_text(solution.key.score, chance, rivals);
 }
@@ -99,6 +101,7 @@ bool write_day(const DayState& state, const Reporter& reporter) {
                "\n";
     int solved = 0;
     std::string solutions_json;  // each message's solution object, for traffic_solution.json
+    DayPage page;                // with --html
     say(reporter, "\n");
     const int read_across = messages_read_across(state);
     for (const DayMessage& message : state.messages) {
@@ -111,6 +114,14 @@ bool write_day(const DayState& state, const Reporter& reporter) {
         if (!write_solution(path, solution) || (state.settings->json && !write_solution_json(json_path, solution))) {
             say_error(reporter, "Cannot write solution file %s\n", path.c_str());
             return false;
+        }
+        if (state.settings->html) {
+            const std::string html_path = (folder / (message.name + "_solution.html")).string();
+            if (!write_solution_html(html_path, solution)) {
+                say_error(reporter, "Cannot write solution file %s\n", html_path.c_str());
+                return false;
+            }
+            page.messages.push_back(DayPageMessage{message.known->cipher_path, message.given, solution});
         }
         summary += summary_of(message, solution);
         say(reporter, "%s: %s\n  %s\n  %s\n", message.known->cipher_path.c_str(), key_arguments(solution.key).c_str(),
@@ -142,6 +153,18 @@ bool write_day(const DayState& state, const Reporter& reporter) {
             return false;
         }
     }
+    if (state.settings->html) {
+        page.traffic_path = state.settings->traffic_path;
+        page.source_path = state.settings->source_path;
+        page.plugboard.assign(reinterpret_cast<const char*>(state.plugboard), ALPHABET_LETTERS);
+        page.reading = solved;
+        page.verdict = verdict;
+        const std::string html_path = (folder / "traffic_solution.html").string();
+        if (!write_day_html(html_path, page)) {
+            say_error(reporter, "Cannot write solution file %s\n", html_path.c_str());
+            return false;
+        }
+    }
     if (state.halt->out_of_time.load()) say(reporter, "The time limit ran out: the best keys so far are judged as they stand.\n");
     say(reporter, "%s: %s\n", interrupted(*state.halt) ? "stopped; best so far in" : "solutions in", path.c_str());
     if (interrupted(*state.halt) && state.checkpoints) say(reporter, "%s", resume_line(state.folder).c_str());
@@ -162,7 +185,9 @@ bool day_overwrites_input(const DayState& state, const Reporter& reporter) {
         std::vector<std::string> files = solve_output_files(solve_paths(alone), alone);
         files.pop_back();  // the checkpoint, below
         outputs.insert(outputs.end(), files.begin(), files.end());
+        if (state.settings->html) outputs.push_back((folder / (message.name + "_solution.html")).string());
     }
+    if (state.settings->html) outputs.push_back((folder / "traffic_solution.html").string());
     const std::vector<std::string> checkpoints = {checkpoint_path(state.folder, DAY_CHECKPOINT_FILE),
                                                   checkpoint_path(state.folder, CHECKPOINT_FILE)};
     std::optional<Overwrite> overwrite = first_overwrite(outputs, inputs);

@@ -27,6 +27,7 @@ SolveSettings alone_settings(const DayState& state, const DayMessage& message, b
     alone.output_folder = state.folder;
     alone.traffic_path.clear();
     alone.json = false;
+    alone.html = false;
     alone.checkpoints = state.checkpoints && first;
     alone.sixes_probes = 0;  // the day's next attempt follows instead
     alone.time_left_label = "this message";

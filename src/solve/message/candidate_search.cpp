@@ -124,6 +124,7 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
     checkpoint.candidate = index;
     checkpoint.step = CandidateStep::twenties;
     checkpoint.best = state.best;
+    checkpoint.progress = state.progress;
     for (int m = 0; m < MOTION_COUNT; ++m) checkpoint.motions[m] = resumed ? stage.resume[m] : MotionState{};
     save_checkpoint(state, true);
     stage.round_done = [&state](const MotionState states[MOTION_COUNT]) {
@@ -196,6 +197,7 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     checkpoint.candidate = index;
     checkpoint.step = step;
     checkpoint.best = state.best;
+    checkpoint.progress = state.progress;
     checkpoint.restart_sweeps = search.first_sweep;
     checkpoint.restart_best = search.resume_best;
     save_checkpoint(state, true);
@@ -212,6 +214,20 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     if (key.score > state.best.score) state.best = key;
 }
 
+// The best score now, after `stage`, in the run's record.
+void note_stage(SolveState& state, const std::string& stage) {
+    state.progress.push_back(StageScore{stage, state.best.score});
+}
+
+const char* step_name(CandidateStep step) {
+    switch (step) {
+        case CandidateStep::twenties: return "twenties stage and refinement";
+        case CandidateStep::restarts: return "restart search";
+        case CandidateStep::chains: return "restart search with chains";
+    }
+    return "";
+}
+
 // The state's best key refined at the settings next to its own (twenties/refine.h), once for
 // each best key, with a console line when it changed; below NEARBY_LETTERS, where a climb
 // fits such a key to most of the plaintext.
@@ -219,9 +235,11 @@ constexpr int NEARBY_LETTERS = 600;
 void settle_nearby(SolveState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
     if (stop.load() || state.ciphertext->n >= NEARBY_LETTERS || key_arguments(state.best) == state.settled_key) return;
     const std::int32_t before = state.best.score;
-    if (refine_nearby_settings(state.best, *state.ciphertext, state.trigrams, &stop))
+    if (refine_nearby_settings(state.best, *state.ciphertext, state.trigrams, &stop)) {
         say(reporter, "\nsettings next to the key's: %ld -> %ld (%s)\n", static_cast<long>(before),
             static_cast<long>(state.best.score), key_arguments(state.best).c_str());
+        note_stage(state, "settings next to the key's");
+    }
     state.settled_key = key_arguments(state.best);
 }
 
@@ -235,6 +253,12 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
     state.best = key_from_sixes_letters(candidates[0].sixes, candidates[0].position);
     state.best.score = score_key(state.best, *state.ciphertext, state.trigrams);
     const Checkpoint* resume = state.resume;
+    // A resumed solve goes on with the record its checkpoint kept, which begins with this
+    // once a stage has begun.
+    if (resume && !resume->progress.empty())
+        state.progress = resume->progress;
+    else
+        note_stage(state, "the first candidate's sixes letters alone");
     if (resume) state.best = resume->best;
     const std::vector<CandidateStep> steps = candidate_steps(*state.settings, n, 0);
     if (steps[0] == CandidateStep::restarts)
@@ -257,6 +281,9 @@ void search_candidates(SolveState& state, const std::vector<SixesCandidate>& can
                 solve_candidate(state, candidates[k], k, stop, reporter);
             else
                 search_with_restarts(state, candidates[k], k, steps[s], stop, reporter);
+            note_stage(state, (is_probe(*state.settings, k) ? "probe " + std::to_string(k + 1 - state.settings->candidates)
+                                                            : "candidate " + std::to_string(k + 1)) +
+                                  ": " + step_name(steps[s]));
             // A key that reaches the goal reads somewhat: it may be the key at settings next to
             // its own. Below the bar measured on the message it is a wrong key: the search goes on.
             if (state.best.score >= search_goal(state.score_per_group, n, sixes_share_of(state, state.best.alphabet))) {

@@ -25,6 +25,7 @@ SolvePaths solve_paths(const SolveSettings& settings) {
     paths.trigram_stats = (folder / statistics_file_name(NgramForm::trigram)).string();
     paths.solution = (folder / (paths.name + "_solution.txt")).string();
     paths.solution_json = (folder / (paths.name + "_solution.json")).string();
+    paths.solution_html = (folder / (paths.name + "_solution.html")).string();
     return paths;
 }
 
@@ -37,6 +38,7 @@ std::string twenties_report_path(const SolvePaths& paths, int candidate, int mot
 std::vector<std::string> solve_output_files(const SolvePaths& paths, const SolveSettings& settings) {
     std::vector<std::string> outputs = {paths.sixes_report, paths.bigram_stats, paths.trigram_stats, paths.solution,
                                         paths.solution_json, (fs::path(paths.folder) / LOCK_FILE).string()};
+    if (settings.html) outputs.push_back(paths.solution_html);
     const int candidates = std::max(1, settings.candidates) + std::max(0, settings.sixes_probes);
     for (int candidate = 0; candidate < candidates; ++candidate)
         for (int m = 0; m < MOTION_COUNT; ++m) outputs.push_back(twenties_report_path(paths, candidate, m));

@@ -18,6 +18,7 @@ struct SolvePaths {
     std::string trigram_stats;  // tricount.TXT
     std::string solution;       // <name>_solution.txt
     std::string solution_json;  // <name>_solution.json
+    std::string solution_html;  // <name>_solution.html
 };
 
 SolvePaths solve_paths(const SolveSettings& settings);

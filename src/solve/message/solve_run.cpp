@@ -14,6 +14,7 @@
 #include "solve/outcome/make_solution.h"
 #include "solve/outcome/output_files.h"
 #include "solve/outcome/solution.h"
+#include "solve/outcome/solution_html.h"
 #include "solve/outcome/solution_json.h"
 #include "solve/outcome/verdict.h"
 #include "solve/plan/source_check.h"
@@ -129,6 +130,7 @@ void judge_on_chance(SolveState& state, const SolveStop& halt, Solution& solutio
     const ChanceBar& chance = measure_chance(state);
     if (chance.samples == 0) return;
     solution.status = judge_against_chance(state.best.score, chance, solution.expected_score);
+    solution.chance = chance;
     solution.min_verdict_letters = 0;
     solution.evidence = chance_text(state.best.score, chance);
 }
@@ -163,6 +165,7 @@ int finish_solve(SolveState& state, const SolveStop& halt, const Reporter& repor
                                       state.ciphertext->letters, n, state.score_per_group);
     judge_on_chance(state, halt, solution);
     add_skeleton(state, halt, solution);
+    solution.progress = state.progress;
     solution.status = ending_status(halt, solution.status);
     if (halt.out_of_time.load())
         say(reporter, "\nThe time limit ran out: the best key so far is judged as it stands.\n");
@@ -184,6 +187,10 @@ int finish_solve(SolveState& state, const SolveStop& halt, const Reporter& repor
     }
     if (settings.json && !write_solution_json(state.paths.solution_json, solution)) {
         say_error(reporter, "Cannot write solution file %s\n", state.paths.solution_json.c_str());
+        return 1;
+    }
+    if (settings.html && !write_solution_html(state.paths.solution_html, solution)) {
+        say_error(reporter, "Cannot write solution file %s\n", state.paths.solution_html.c_str());
         return 1;
     }
     const bool was_stopped = solution.status == SolveStatus::stopped;  // by Ctrl-C

@@ -33,6 +33,7 @@ struct SolveState {
     NgramTable trigrams;
     double score_per_group = -1;
     FullKey best;
+    std::vector<StageScore> progress;    // the best score after each stage this run searched
     int candidates_searched = 0;         // candidates whose searches began
     std::string settled_key;             // the last best key refined at the settings next to its own
     // What wrong keys reach, measured for `chance_key` after `chance_candidates` candidates.

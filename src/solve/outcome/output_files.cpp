@@ -100,21 +100,23 @@ void unlock_output_folder(FolderLock& lock) {
         if (rmdir(made.c_str()) != 0) break;  // only when the run left nothing in it
 }
 
-std::string resume_line(const std::string& folder) {
-    const std::string name = folder.empty() ? "." : folder;
-    std::string line = "to go on: purple-solve --resume ";
-    bool plain = true;
-    for (const char c : name)
+std::string shell_word(const std::string& word) {
+    bool plain = !word.empty();
+    for (const char c : word)
         plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_./-+,:=@%", c) != nullptr);
-    if (plain) return line + name + "\n";
-    line.push_back('\'');
-    for (const char c : name) {
+    if (plain) return word;
+    std::string quoted = "'";
+    for (const char c : word) {
         if (c == '\'')
-            line.append("'\\''");
+            quoted.append("'\\''");
         else
-            line.push_back(c);
+            quoted.push_back(c);
     }
-    return line + "'\n";
+    return quoted + "'";
+}
+
+std::string resume_line(const std::string& folder) {
+    return "to go on: purple-solve --resume " + shell_word(folder.empty() ? "." : folder) + "\n";
 }
 
 }  // namespace purple

@@ -25,6 +25,10 @@ constexpr std::size_t MAX_CHECKPOINT_BYTES = std::size_t{16} << 20;
 // (an empty name is the working folder, ".").
 std::string resume_line(const std::string& folder);
 
+// `word` as one word for a shell: as it is when it holds only letters, digits and _./-+,:=@%;
+// else in single quotes.
+std::string shell_word(const std::string& word);
+
 // Writes `text` as the file whole or not at all: a new file, flushed to the disk, renamed
 // over the old one. False (and the old file as it was) when it cannot.
 bool replace_file_whole(const std::string& path, const std::string& text);

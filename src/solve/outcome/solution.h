@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "attacks/intake.h"
 #include "solve/key/key.h"
+#include "solve/outcome/chance_bar.h"
 #include "stats/ngram.h"
 
 namespace purple {
@@ -13,6 +15,12 @@ namespace purple {
 // too_short: the message is too short for any score to tell a key from chance (see verdict.h);
 // stopped: by Ctrl-C; out_of_time: the time budget ran out before a key read as text.
 enum class SolveStatus { solved, not_solved, too_short, stopped, out_of_time };
+
+// The best score after one of a solve's stages, e.g. "candidate 1, twenties stage".
+struct StageScore {
+    std::string stage;
+    std::int32_t best = 0;
+};
 
 struct Solution {
     std::string cipher_path;
@@ -27,6 +35,11 @@ struct Solution {
     // Of a key not solved whose message's sixes letters stand clear: the letters they decipher
     // (sixes_skeleton); empty otherwise.
     std::string skeleton;
+    // Neither is in the text or the JSON. What the status was judged against (samples 0: no
+    // measurement), and the best score after each stage of the search that found the key
+    // (empty when no history was kept).
+    ChanceBar chance;
+    std::vector<StageScore> progress;
 };
 
 // "solved", "not_solved", "too_short", "stopped" or "out_of_time"; and the status as the solution file and the

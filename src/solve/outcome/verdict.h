@@ -1,5 +1,5 @@
 // Whether a solve may call its key found. The verdict compares the key with the wrong keys of
-// the message itself, measured under the user's sample (ChanceBar below). The shares of the
+// the message itself, measured under the user's sample (ChanceBar, chance_bar.h). The shares of the
 // expected real-text score before it (a bar falling with the length and rising with the share
 // of the cipher letters that are the key's sixes letters, constants fitted on English:
 // docs/tuning.md, "Verdict") still set the score at which a search may stop, and a day's
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "solve/outcome/chance_bar.h"
 #include "solve/outcome/solution.h"
 #include "stats/ngram.h"
 
@@ -85,16 +86,6 @@ constexpr double CHANCE_RISK = 1e-3;
 // real-text score: where the bar stands above it, a key below the bar may still be the right
 // one, and the message is too short to tell.
 constexpr double RIGHT_TEXT_SHARE = 0.85;
-
-struct ChanceBar {
-    int samples = 0;             // wrong keys measured; 0: no measurement (the bar is not set)
-    std::int32_t low = 0;        // the least and the highest score they reached
-    std::int32_t high = 0;
-    double mean = 0;
-    double spread = 0;           // standard deviation
-    double compared = 0;         // wrong keys the solve weighed
-    std::int32_t bar = 0;        // the least score called solved
-};
 
 // The bar for `compared` wrong keys from the measured `scores` (two or more; fewer give no bar).
 ChanceBar chance_bar(const std::vector<std::int32_t>& scores, double compared);

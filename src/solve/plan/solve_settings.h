@@ -26,6 +26,7 @@ struct SolveSettings {
     int sixes_probes = SIXES_PROBES;  // further candidates probed after them, where the length plan has probes (0: none)
     int progress_seconds = 10;
     bool json = false;            // also write the solution as JSON
+    bool html = false;            // also write the solution as an HTML page
     int time_limit_seconds = 0;   // 0: none; else the solve ends with its best key so far
     bool exhaustive = false;      // every motion sweeps every combination, even after a key reads
     std::string resume_folder;    // --resume: the folder whose checkpoint the solve goes on from

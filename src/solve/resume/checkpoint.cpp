@@ -127,7 +127,19 @@ bool read_body(std::istream& lines, Checkpoint& checkpoint, std::string& error) 
             return false;
         }
     }
-    if (!std::getline(lines, line) || line != "end" || std::getline(lines, line)) return false;
+    if (!std::getline(lines, line)) return false;
+    // "stage SCORE NAME" lines, of a solve with --html.
+    while (line.rfind("stage ", 0) == 0) {
+        std::istringstream words(line.substr(6));
+        long score = 0;
+        StageScore stage;
+        if (!checkpoint.solve.html || !(words >> score) || words.get() != ' ' || !std::getline(words, stage.stage) ||
+            stage.stage.empty() || !std::getline(lines, line))
+            return false;
+        stage.best = static_cast<std::int32_t>(score);
+        checkpoint.progress.push_back(stage);
+    }
+    if (line != "end" || std::getline(lines, line)) return false;
     error.clear();
     return true;
 }
@@ -147,7 +159,8 @@ std::string checkpoint_options_text(const SolveSettings& solve, std::uint64_t fi
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016" PRIx64, fingerprint);
     return "options " + std::to_string(solve.switch1_from) + " " + std::to_string(solve.candidates) + " " +
-           std::to_string(solve.json) + " " + std::to_string(solve.exhaustive) + "\nfingerprint " + hex + "\n";
+           std::to_string(solve.json) + " " + std::to_string(solve.exhaustive) + (solve.html ? " 1" : "") +
+           "\nfingerprint " + hex + "\n";
 }
 
 bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uint64_t& fingerprint) {
@@ -159,8 +172,12 @@ bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uin
         solve.switch1_from < 1 || solve.switch1_from > SWITCH_POSITIONS || solve.candidates < 1 ||
         solve.candidates > 10 || json < 0 || json > 1 || exhaustive < 0 || exhaustive > 1)
         return false;
+    // A 1 after them, and nothing else, only when --html was given.
+    std::string html;
+    if (options >> html && (html != "1" || options >> word)) return false;
     solve.json = json;
     solve.exhaustive = exhaustive;
+    solve.html = html == "1";
     if (!read_checkpoint_line(lines, "fingerprint", hex) || hex.size() != 16 ||
         hex.find_first_not_of("0123456789abcdef") != std::string::npos)
         return false;
@@ -214,6 +231,9 @@ std::string checkpoint_text(const Checkpoint& checkpoint) {
         else
             text += "restarts " + std::to_string(checkpoint.restart_sweeps) + " " + full_key_text(checkpoint.restart_best) + "\n";
     }
+    if (checkpoint.solve.html)
+        for (const StageScore& stage : checkpoint.progress)
+            text += "stage " + std::to_string(stage.best) + " " + stage.stage + "\n";
     return text + "end\n";
 }
 

@@ -15,6 +15,7 @@
 #include "solve/key/candidate.h"
 #include "solve/key/key.h"
 #include "solve/key/motions.h"
+#include "solve/outcome/solution.h"
 #include "solve/plan/solve_settings.h"
 #include "solve/twenties/twenties_stage.h"
 
@@ -31,7 +32,7 @@ enum class CandidateStep {
 
 struct Checkpoint {
     // The solve: the working folder its paths are relative to, its inputs and the options that
-    // decide its files (paths, switch1_from, candidates, json, exhaustive; the rest is not
+    // decide its files (paths, switch1_from, candidates, json, exhaustive, html; the rest is not
     // kept), and a fingerprint of the inputs' contents with those options.
     std::string directory;
     SolveSettings solve;
@@ -44,6 +45,9 @@ struct Checkpoint {
     MotionState motions[MOTION_COUNT];  // step twenties
     int restart_sweeps = 0;             // step restarts
     FullKey restart_best;
+    // With --html only: the best score after each stage before `candidate`'s step began, for
+    // the page's line of them.
+    std::vector<StageScore> progress;
 };
 
 // Fingerprints (FNV-1a) of inputs: bytes, and a file's size and bytes (false when it cannot be

@@ -35,7 +35,7 @@ struct DayBest {
 struct DayCheckpoint {
     // The day: the working folder its paths are relative to, its inputs and the options that
     // decide its files (traffic_path, or cipher_path and crib for one message of -i with --crib;
-    // source_path, output_folder, switch1_from, candidates, json, exhaustive; the rest is not
+    // source_path, output_folder, switch1_from, candidates, json, exhaustive, html; the rest is not
     // kept), and a fingerprint of the inputs' contents.
     std::string directory;
     SolveSettings solve;

@@ -37,6 +37,17 @@ TEST(CheckpointTest, ReadsBackWhatItWrote) {
     ASSERT_TRUE(read_checkpoint_text(seed_text("chains"), chains, error));
     EXPECT_EQ(chains.step, CandidateStep::chains);
     EXPECT_EQ(chains.restart_sweeps, 12);
+    // --html is a 1 after the other options, there only when given, and with it the best
+    // score after each stage before the end: a checkpoint without it reads as before.
+    EXPECT_FALSE(chains.solve.html);
+    const std::string with_html = seed_text("html");
+    Checkpoint html;
+    ASSERT_TRUE(read_checkpoint_text(with_html, html, error)) << error;
+    EXPECT_TRUE(html.solve.html);
+    ASSERT_EQ(html.progress.size(), 2u);
+    EXPECT_EQ(html.progress[1].stage, "candidate 1: twenties stage and refinement");
+    EXPECT_EQ(html.progress[1].best, 977);
+    EXPECT_EQ(checkpoint_text(html), with_html);
 }
 
 TEST(CheckpointTest, RefusesAnythingButAWholeConsistentCheckpoint) {
@@ -57,6 +68,9 @@ TEST(CheckpointTest, RefusesAnythingButAWholeConsistentCheckpoint) {
         {"VCXMTPABDEFGHIJKLNOQRSUWYZ 18,1,1,1 132 977", "VCXMTPABDEFGHIJKLNOQRSUWYY 18,1,1,1 132 977", "not an alphabet"},
         {"18,1,1,1 132 977", "18,1,1,1 133 977", "not a motion"},
         {"options 25 3 0 0", "options 26 3 0 0", "switch 1 out of range"},
+        {"options 25 3 0 0\n", "options 25 3 0 0 2\n", "--html as another number"},
+        {"options 25 3 0 0\n", "options 25 3 0 0 1 1\n", "a word after --html"},
+        {"end\n", "stage 401 the sixes letters alone\nend\n", "a stage's score without --html"},
         {"fingerprint 51969d184bfc4402", "fingerprint 51969d184bfc440", "a short fingerprint"},
     };
     for (const Damage& damage : damages) {
