@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +55,10 @@ struct ResumedSolve {
     int kills;                      // SIGKILL at this many moments spread over an unstopped run
     std::vector<int> time_limits;   // and stopped by each of these --time-limit seconds
 };
+
+void PrintTo(const ResumedSolve& solve, std::ostream* out) {
+    *out << solve.name;
+}
 
 std::vector<std::string> solve_arguments(const ResumedSolve& solve, const std::string& output) {
     std::vector<std::string> arguments = {"-i", solve.cipher, "-d", "sample_english.txt", "--threads", "2", "-q",
