@@ -16,22 +16,38 @@ namespace purple {
 
 namespace {
 
+constexpr const char* STANDARD_INPUT_FILE = "stdin.txt";
+
 // The settings a checkpoint keeps (when it was `loaded`; else `error` says why not), with this
-// command's threads, time limit and dealer, in the folder the run began in. False after a
-// console line when a step fails.
+// command's threads, time limit and dealer, in the folder the run began in. The output folder
+// is the folder that holds the checkpoint now (`kept_folder` the one it names): a folder moved
+// since takes its solve with it (and a message read from standard input kept there). False
+// after a console line when a step fails.
 bool take_up(bool loaded, const std::string& error, const std::string& directory, const SolveSettings& kept,
-             const SolveSettings& given, SolveSettings& settings, const Reporter& reporter) {
+             const std::string& kept_folder, const SolveSettings& given, SolveSettings& settings,
+             const Reporter& reporter) {
+    namespace fs = std::filesystem;
     if (!loaded) {
         say_error(reporter, "--resume: %s\n", error.c_str());
         return false;
     }
     std::error_code failure;
-    std::filesystem::current_path(directory, failure);
+    const fs::path holder = fs::absolute(given.resume_folder.empty() ? "." : given.resume_folder, failure);
+    if (!failure) fs::current_path(directory, failure);
     if (failure) {
         say_error(reporter, "--resume: cannot enter %s, the folder the solve ran in\n", directory.c_str());
         return false;
     }
     settings = kept;
+    const std::string named = kept_folder.empty() ? "." : kept_folder;
+    if (!fs::equivalent(named, holder, failure)) {
+        const fs::path here = fs::proximate(holder, failure);
+        settings.output_folder = failure ? holder.string() : here.string();
+        if (settings.cipher_path == (fs::path(kept_folder) / STANDARD_INPUT_FILE).string())
+            settings.cipher_path = (fs::path(settings.output_folder) / STANDARD_INPUT_FILE).string();
+        say(reporter, "--resume: the checkpoint's folder %s is now %s: the solve goes on there\n", named.c_str(),
+            settings.output_folder.c_str());
+    }
     settings.threads = given.threads;
     settings.time_limit_seconds = given.time_limit_seconds;
     settings.dealer = given.dealer;
@@ -62,7 +78,9 @@ int resume_day(const SolveSettings& given, const SolveStop& halt, const Reporter
     std::string error;
     SolveSettings settings;
     const bool loaded = load_day_checkpoint(given.resume_folder, checkpoint, error);
-    if (!take_up(loaded, error, checkpoint.directory, checkpoint.solve, given, settings, reporter)) return 1;
+    if (!take_up(loaded, error, checkpoint.directory, checkpoint.solve, checkpoint.solve.output_folder, given, settings,
+                 reporter))
+        return 1;
     TrafficDay day;
     std::uint64_t fingerprint = 0;
     const bool read = settings.traffic_path.empty() ? crib_day(settings, day, error)
@@ -92,7 +110,9 @@ int resume_solve(const SolveSettings& given, const SolveStop& halt, const Report
     std::string error;
     SolveSettings settings;
     const bool loaded = load_checkpoint(given.resume_folder, checkpoint, error);
-    if (!take_up(loaded, error, checkpoint.directory, checkpoint.solve, given, settings, reporter)) return 1;
+    const SolveSettings& kept = checkpoint.solve;
+    const std::string kept_folder = kept.output_folder.empty() ? default_output_folder(kept.cipher_path) : kept.output_folder;
+    if (!take_up(loaded, error, checkpoint.directory, kept, kept_folder, given, settings, reporter)) return 1;
     std::uint64_t fingerprint = 0;
     if (!solve_fingerprint(settings, fingerprint) || fingerprint != checkpoint.fingerprint) {
         say(reporter,
@@ -105,7 +125,6 @@ int resume_solve(const SolveSettings& given, const SolveStop& halt, const Report
 
 // The most standard input may hold for -i -, and the file it is kept in.
 constexpr std::size_t MAX_STANDARD_INPUT_BYTES = 64 << 20;
-constexpr const char* STANDARD_INPUT_FILE = "stdin.txt";
 
 // For -i -: standard input, read to its end, kept as STANDARD_INPUT_FILE in the output folder
 // (the working folder without -o), which the solve then reads as its cipher file and a
@@ -191,8 +210,7 @@ int run_matching_solve(const SolveSettings& given, const SolveStop& halt, const 
     const std::string folder = run_folder(given);
     FolderLock lock;
     if (lock_output_folder(folder, lock) == FolderLocking::in_use) {
-        say_error(reporter, "%s is in use by another run, which holds %s\n", folder.empty() ? "." : folder.c_str(),
-                  lock.path.c_str());
+        say_error(reporter, "%s is in use by another run\n", folder.empty() ? "." : folder.c_str());
         return 1;
     }
     const int status = matching_solve(given, halt, reporter);

@@ -61,14 +61,12 @@ TEST(PurpleSolveInputsTest, NoOutputIsAnInput) {
         {"sample that is the checkpoint", {"-i", "m1.txt", "-d", "purple-solve.checkpoint"}, "purple-solve.checkpoint"},
         {"solution hard-linked to the cipher file", {"-i", "m1.txt", "-o", "linked"}, "linked/m1_solution.txt"},
         {"statistics file linked to the sample", {"-i", "m1.txt", "-o", "linked"}, "linked/tricount.TXT"},
-        {"lock file", {"-i", "purple-solve.lock"}, "purple-solve.lock"},
     };
     for (const ClashCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
         copy_message_and_sample(folder);
-        for (const char* name : {"m1_6.txt", "bicount.TXT", "purple-solve.checkpoint", "m1_20_m231_c3.txt",
-                                 "purple-solve.lock"})
+        for (const char* name : {"m1_6.txt", "bicount.TXT", "purple-solve.checkpoint", "m1_20_m231_c3.txt"})
             fs::copy_file(folder / "m2.txt", folder / name);
         if (std::string(c.name) == "sample that is the checkpoint") {
             fs::remove(folder / "purple-solve.checkpoint");
@@ -115,7 +113,7 @@ TEST(PurpleSolveInputsTest, OneRunPerFolder) {
         const auto start = std::chrono::steady_clock::now();
         const ProgramResult second = run_solve(arguments, folder.path, true);
         EXPECT_EQ(second.status, 1) << arguments[1];
-        EXPECT_NE(second.output.find("is in use by another run, which holds "), std::string::npos) << second.output;
+        EXPECT_NE(second.output.find("is in use by another run\n"), std::string::npos) << second.output;
         EXPECT_EQ(second.output.find("purple-solve: cipher file"), std::string::npos) << second.output;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     }

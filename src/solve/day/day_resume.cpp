@@ -14,6 +14,7 @@ void start_day_checkpoint(DayState& state, const TrafficDay& day, const DayCheck
     std::error_code error;
     checkpoint.directory = std::filesystem::current_path(error).string();
     checkpoint.solve = settings;
+    remove_stale_checkpoint_files(state.folder, DAY_CHECKPOINT_FILE);
     state.checkpoints = settings.checkpoints && (!settings.traffic_path.empty() || !settings.crib.empty()) && !error &&
                         day_fingerprint(settings, day, checkpoint.fingerprint);
     for (const DayMessage& message : state.messages) checkpoint.messages.push_back({message.has_settings, message.settings});

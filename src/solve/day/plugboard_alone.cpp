@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,25 @@ SolveSettings alone_settings(const DayState& state, const DayMessage& message, b
     return alone;
 }
 
-// A day taken up again goes on with its first message's solve where that stopped: true, with
-// that solve's checkpoint in `single`, when it is the checkpoint of the same solve.
-bool resumes_alone(const DayState& state, const SolveSettings& alone, bool first, Checkpoint& single) {
-    std::string unused;
+// A day taken up again goes on with its first message's solve where that stopped: `resumes`,
+// with that solve's checkpoint in `single`, when it is the checkpoint of the same solve. False
+// after a console line when that checkpoint is there but does not open (damaged, or copied from
+// another folder).
+bool resumes_alone(const DayState& state, const SolveSettings& alone, bool first, Checkpoint& single, bool& resumes,
+                   const Reporter& reporter) {
+    resumes = false;
+    if (!first || !state.resume) return true;
+    std::string error;
+    std::error_code failure;
+    if (!load_checkpoint(state.folder, single, error)) {
+        if (!std::filesystem::exists(checkpoint_path(state.folder, CHECKPOINT_FILE), failure)) return true;
+        say_error(reporter, "--resume: %s\n", error.c_str());
+        return false;
+    }
     std::uint64_t fingerprint = 0;
-    return first && state.resume && load_checkpoint(state.folder, single, unused) &&
-           single.solve.cipher_path == alone.cipher_path && solve_fingerprint(alone, fingerprint) &&
-           fingerprint == single.fingerprint;
+    resumes = single.solve.cipher_path == alone.cipher_path && solve_fingerprint(alone, fingerprint) &&
+              fingerprint == single.fingerprint;
+    return true;
 }
 
 // The crib's key, though short of the bar, unless the key found alone did better and holds the
@@ -84,7 +96,8 @@ bool plugboard_alone(DayState& state, const std::atomic<bool>& stop, const Repor
     const SolveSettings alone = alone_settings(state, message, first, pooled.size());
     FullKey found;
     Checkpoint single;
-    const bool resumes = resumes_alone(state, alone, first, single);
+    bool resumes = false;
+    if (!resumes_alone(state, alone, first, single, resumes, reporter)) return false;
     const int status = run_solve(alone, *state.halt, reporter, &found, resumes ? &single : nullptr, &pooled);
     if (status == 1) return false;
     const MessageKey taken = better_key(state, MessageKey{&message, found}, from_crib, stop, reporter);

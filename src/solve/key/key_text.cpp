@@ -1,5 +1,6 @@
 #include "solve/key/key_text.h"
 
+#include <cstdint>
 #include <sstream>
 
 namespace purple {
@@ -12,7 +13,7 @@ std::string full_key_text(const FullKey& key) {
 bool read_full_key(std::istream& words, FullKey& key) {
     std::string alphabet, positions, motion, error;
     long score = 0;
-    if (!(words >> alphabet >> positions >> motion >> score)) return false;
+    if (!(words >> alphabet >> positions >> motion >> score) || score < INT32_MIN || score > INT32_MAX) return false;
     return read_alphabet(alphabet, key.alphabet) && parse_positions(positions, key.settings, error) &&
            parse_motion(motion, key.settings.motion, error) && (key.score = static_cast<std::int32_t>(score), true);
 }

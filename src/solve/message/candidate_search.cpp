@@ -199,7 +199,12 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     checkpoint.best = state.best;
     checkpoint.progress = state.progress;
     checkpoint.restart_sweeps = search.first_sweep;
+    // Before its first sweep the search's best is the key it starts from.
     checkpoint.restart_best = search.resume_best;
+    if (search.first_sweep == 0) {
+        checkpoint.restart_best = key_from_sixes_letters(candidate.sixes, candidate.position);
+        checkpoint.restart_best.score = score_key(checkpoint.restart_best, *state.ciphertext, state.trigrams);
+    }
     save_checkpoint(state, true);
     search.sweep_done = [&state](int sweeps, const FullKey& best) {
         state.checkpoint.restart_sweeps = sweeps;

@@ -37,7 +37,7 @@ std::string twenties_report_path(const SolvePaths& paths, int candidate, int mot
 
 std::vector<std::string> solve_output_files(const SolvePaths& paths, const SolveSettings& settings) {
     std::vector<std::string> outputs = {paths.sixes_report, paths.bigram_stats, paths.trigram_stats, paths.solution,
-                                        paths.solution_json, (fs::path(paths.folder) / LOCK_FILE).string()};
+                                        paths.solution_json};
     if (settings.html) outputs.push_back(paths.solution_html);
     const int candidates = std::max(1, settings.candidates) + std::max(0, settings.sixes_probes);
     for (int candidate = 0; candidate < candidates; ++candidate)

@@ -109,10 +109,54 @@ bool take_ciphertext(SolveState& state, const Reporter& reporter) {
     return true;
 }
 
-// The candidates of the checkpoint a solve goes on from. False when the cipher file cannot be read.
+// The checkpoint's step is one its candidate's searches take on this message, and every report
+// its motions have written is at least as long as the checkpoint says (the stage cuts a longer
+// one back). False with the reason in `error`.
+bool resume_fits(const SolveState& state, std::string& error) {
+    const Checkpoint& resume = *state.resume;
+    const SolveSettings& settings = *state.settings;
+    const int n = state.ciphertext->n;
+    const std::vector<CandidateStep> steps = candidate_steps(settings, n, resume.candidate);
+    if (std::find(steps.begin(), steps.end(), resume.step) == steps.end()) {
+        error = "the checkpoint's step is not one that candidate " + std::to_string(resume.candidate + 1) +
+                "'s searches take";
+        return false;
+    }
+    if (resume.step != CandidateStep::twenties) {
+        const int sweeps = restart_rounds(settings, n, resume.candidate, resume.step == CandidateStep::chains) *
+                           (SWITCH_POSITIONS - settings.switch1_from + 1) * MOTION_COUNT;
+        if (resume.restart_sweeps > sweeps) {
+            error = "the checkpoint's restart search is past its last sweep";
+            return false;
+        }
+        return true;
+    }
+    for (int m = 0; m < MOTION_COUNT; ++m) {
+        const MotionState& motion = resume.motions[m];
+        if (!motion.started) continue;
+        const std::string report = twenties_report_path(state.paths, resume.candidate, m);
+        std::error_code failure;
+        const std::uintmax_t size = fs::file_size(report, failure);
+        if (failure || size < motion.report_bytes) {
+            error = report + (failure ? std::string(" is missing") : " holds " + std::to_string(size) + " bytes") +
+                    ", the checkpoint says " + std::to_string(motion.report_bytes) +
+                    ": it was cut or removed since; start the solve again";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The candidates of the checkpoint a solve goes on from. False when the cipher file cannot be
+// read or the checkpoint does not fit the files.
 bool resume_candidates(SolveState& state, std::vector<SixesCandidate>& candidates, const Reporter& reporter) {
     const Checkpoint& resume = *state.resume;
     if (!take_ciphertext(state, reporter)) return false;
+    std::string error;
+    if (!resume_fits(state, error)) {
+        say_error(reporter, "--resume: %s\n", error.c_str());
+        return false;
+    }
     candidates = resume.candidates;
     say(reporter, "\nResuming from %s: the sixes stage is done; candidate %d, %s\n",
         checkpoint_path(state.paths.folder, CHECKPOINT_FILE).c_str(),
@@ -218,7 +262,8 @@ int run_solve(const SolveSettings& settings, const SolveStop& halt, const Report
         return SOLVE_STOPPED_STATUS;
     }
     state.checkpoints = settings.checkpoints && begin_checkpoint(state);
-    save_checkpoint(state, true);
+    // A resumed solve keeps its checkpoint as it is until it has been checked against the files.
+    if (!state.resume) save_checkpoint(state, true);
     std::vector<SixesCandidate> candidates;
     bool cut_candidates = false;
     if (state.resume) {
@@ -239,6 +284,12 @@ int run_solve(const SolveSettings& settings, const SolveStop& halt, const Report
                           reporter))
         return 1;
     state.score_per_group = text_score_per_group(state.source, state.trigrams);
+    std::string error;
+    if (state.resume && !checkpoint_scores_hold(*state.resume, *state.ciphertext, state.trigrams, error)) {
+        say_error(reporter, "--resume: %s: %s; start the solve again\n",
+                  checkpoint_path(state.paths.folder, CHECKPOINT_FILE).c_str(), error.c_str());
+        return 1;
+    }
     search_candidates(state, candidates, stop, reporter);
     if (found) *found = state.best;
     const int status = finish_solve(state, halt, reporter);

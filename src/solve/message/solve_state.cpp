@@ -33,6 +33,7 @@ bool begin_checkpoint(SolveState& state) {
     std::error_code error;
     checkpoint.directory = std::filesystem::current_path(error).string();
     checkpoint.solve = *state.settings;
+    remove_stale_checkpoint_files(state.paths.folder, CHECKPOINT_FILE);
     return !error && solve_fingerprint(checkpoint.solve, checkpoint.fingerprint);
 }
 

@@ -55,7 +55,8 @@ double sixes_share_of(const SolveState& state, const std::uint8_t* sixes);
 // that cannot be written is given up with a console line; the solve goes on without one.
 void save_checkpoint(SolveState& state, bool at_once);
 
-// The checkpoint's record of the solve itself, or false when its inputs cannot be read.
+// The checkpoint's record of the solve itself, or false when its inputs cannot be read; removes
+// the temporary checkpoint files that killed solves left in the output folder.
 bool begin_checkpoint(SolveState& state);
 
 // "LETTERS at sixes position P".

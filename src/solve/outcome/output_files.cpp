@@ -66,34 +66,20 @@ FolderLocking lock_output_folder(const std::string& folder, FolderLock& lock) {
             lock.made_folders.push_back(missing.string());
         std::filesystem::create_directories(folder, error);
     }
-    lock.path = std::filesystem::absolute(std::filesystem::path(folder.empty() ? "." : folder) / LOCK_FILE, error).string();
     if (error) return FolderLocking::failed;
-    // A run that ends removes the file while it holds the lock: one that opened the file before
-    // that and locks it afterwards holds a file no longer in the folder, and tries again.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        int descriptor = open(lock.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        lock.created = descriptor >= 0;
-        if (descriptor < 0 && errno == EEXIST) descriptor = open(lock.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (descriptor < 0) return FolderLocking::failed;
-        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-            const bool busy = errno == EWOULDBLOCK;
-            close(descriptor);
-            return busy ? FolderLocking::in_use : FolderLocking::failed;
-        }
-        struct stat held, named;
-        if (fstat(descriptor, &held) == 0 && stat(lock.path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
-            lock.descriptor = descriptor;
-            return FolderLocking::locked;
-        }
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return FolderLocking::failed;
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
         close(descriptor);
+        return busy ? FolderLocking::in_use : FolderLocking::failed;
     }
-    return FolderLocking::failed;
+    lock.descriptor = descriptor;
+    return FolderLocking::locked;
 }
 
 void unlock_output_folder(FolderLock& lock) {
     if (lock.descriptor < 0) return;
-    if (lock.created) unlink(lock.path.c_str());
     close(lock.descriptor);
     lock.descriptor = -1;
     for (const std::string& made : lock.made_folders)

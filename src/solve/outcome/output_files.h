@@ -33,26 +33,20 @@ std::string shell_word(const std::string& word);
 // over the old one. False (and the old file as it was) when it cannot.
 bool replace_file_whole(const std::string& path, const std::string& text);
 
-// One run per output folder: the run holds an exclusive lock (flock) on this file in the folder
-// from its start to its end, and removes the file as it ends when it made it (one left by a
-// killed run stays, and the next run takes it over; a file of that name is never removed).
-constexpr const char* LOCK_FILE = "purple-solve.lock";
-
+// One run per output folder: the run holds an exclusive lock (flock) on the folder itself from
+// its start to its end, so a run that is killed leaves nothing behind.
 struct FolderLock {
     int descriptor = -1;
-    std::string path;   // absolute: a resumed run changes its working folder
-    bool created = false;
     std::vector<std::string> made_folders;  // made for the run, deepest first (removed again when left empty)
 };
 
 enum class FolderLocking { locked, in_use, failed };
 
 // Makes the folder when missing and takes its lock: in_use when another run holds it, failed
-// when the lock file cannot be made or locked (a run then goes on without it).
+// when the folder cannot be made or locked (a run then goes on without it).
 FolderLocking lock_output_folder(const std::string& folder, FolderLock& lock);
 
-// Removes the lock file (when the lock made it) and lets the lock go; a folder the lock made
-// is removed again when the run left it empty.
+// Lets the lock go; a folder the lock made is removed again when the run left it empty.
 void unlock_output_folder(FolderLock& lock);
 
 }  // namespace purple

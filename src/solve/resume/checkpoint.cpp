@@ -1,5 +1,11 @@
 #include "solve/resume/checkpoint.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -58,6 +64,7 @@ bool read_candidate(std::istringstream& words, SixesCandidate& candidate) {
     long score = 0;
     int by_likelihood = 0;
     if (!(words >> letters >> candidate.position >> score >> by_likelihood)) return false;
+    if (score < INT32_MIN || score > INT32_MAX) return false;
     if (letters.size() != SIXES_LETTERS || candidate.position < 1 || candidate.position > SWITCH_POSITIONS ||
         by_likelihood < 0 || by_likelihood > 1)
         return false;
@@ -243,16 +250,136 @@ bool read_checkpoint_text(const std::string& text, Checkpoint& checkpoint, std::
     return read_body(lines, checkpoint, error);
 }
 
+namespace {
+
+std::string folder_name(const std::string& folder) {
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// "folder DEVICE INODE\n" for FOLDER; false when it cannot be looked at.
+bool folder_line(const std::string& folder, std::string& line) {
+    struct stat status;
+    if (stat(folder_name(folder).c_str(), &status) != 0) return false;
+    line = "folder " + std::to_string(static_cast<std::uintmax_t>(status.st_dev)) + " " +
+           std::to_string(static_cast<std::uintmax_t>(status.st_ino)) + "\n";
+    return true;
+}
+
+std::string checksum_line(const std::string& text) {
+    std::uint64_t hash = FINGERPRINT_START;
+    mix_bytes(hash, text.data(), text.size());
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016" PRIx64, hash);
+    return std::string("checksum ") + hex + "\n";
+}
+
+// Flushes the folder's entries (a rename in it) to the disk, where the system allows it.
+void sync_folder(const std::string& folder) {
+    const int descriptor = open(folder_name(folder).c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0) return;
+    fsync(descriptor);
+    close(descriptor);
+}
+
+}  // namespace
+
+bool sealed_checkpoint_text(const std::string& folder, const std::string& text, std::string& sealed) {
+    std::string line;
+    if (!folder_line(folder, line)) return false;
+    sealed = text + line;
+    sealed += checksum_line(sealed);
+    return true;
+}
+
+bool open_sealed_checkpoint(const std::string& folder, const std::string& sealed, std::string& text,
+                            std::string& error) {
+    // The last line, and the one before it.
+    const std::size_t last = sealed.size() < 2 ? std::string::npos : sealed.rfind('\n', sealed.size() - 2);
+    const std::size_t before = last == std::string::npos || last == 0 ? std::string::npos : sealed.rfind('\n', last - 1);
+    if (sealed.size() >= 4 && sealed.compare(sealed.size() - 4, 4, "end\n") == 0 &&
+        sealed.find("\nchecksum ") == std::string::npos) {
+        error = "no checksum (written by an older purple-solve, or cut short): it cannot be checked; start the solve again";
+        return false;
+    }
+    if (last == std::string::npos || before == std::string::npos || sealed.back() != '\n' ||
+        sealed.compare(last + 1, std::string::npos, checksum_line(sealed.substr(0, last + 1))) != 0) {
+        error = "damaged checkpoint: its checksum does not match what it holds (cut short, edited or corrupted)";
+        return false;
+    }
+    std::string line;
+    if (sealed.compare(before + 1, 7, "folder ") != 0) {
+        error = "damaged checkpoint: no folder line";
+        return false;
+    }
+    if (!folder_line(folder, line) || sealed.compare(before + 1, last - before, line) != 0) {
+        error = "written in another folder: a checkpoint goes on only in the folder its solve wrote (moved or "
+                "renamed is fine, copied is not)";
+        return false;
+    }
+    text = sealed.substr(0, before + 1);
+    return true;
+}
+
+void remove_stale_checkpoint_files(const std::string& folder, const char* file_name) {
+    const std::string prefix = std::string(file_name) + ".";
+    std::error_code failure;
+    for (fs::directory_iterator entry(folder_name(folder), failure), end; !failure && entry != end;
+         entry.increment(failure)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() <= prefix.size() + 4 || name.rfind(prefix, 0) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const long pid = std::stol(digits);
+        // A live process (this one, or another solve) may still rename its file.
+        if (pid == static_cast<long>(getpid()) || (pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)))
+            continue;
+        std::error_code ignored;
+        fs::remove(entry->path(), ignored);
+    }
+}
+
 bool write_checkpoint_file(const std::string& folder, const char* file_name, const std::string& text,
                            std::initializer_list<const std::string*> paths) {
     for (const std::string* path : paths)
         if (path->find('\n') != std::string::npos) return false;
-    return replace_file_whole(checkpoint_path(folder, file_name), text);
+    std::string sealed;
+    if (!sealed_checkpoint_text(folder, text, sealed) || !replace_file_whole(checkpoint_path(folder, file_name), sealed))
+        return false;
+    sync_folder(folder);
+    return true;
+}
+
+bool checkpoint_scores_hold(const Checkpoint& checkpoint, const Ciphertext& ciphertext, const NgramTable& trigrams,
+                            std::string& error) {
+    if (checkpoint.candidates.empty()) return true;
+    const auto holds = [&](const FullKey& key, const char* which) {
+        const std::int32_t score = score_key(key, ciphertext, trigrams);
+        if (score == key.score) return true;
+        error = std::string("the checkpoint's ") + which + " scores " + std::to_string(score) + ", not the " +
+                std::to_string(key.score) + " it says";
+        return false;
+    };
+    if (!holds(checkpoint.best, "best key")) return false;
+    if (checkpoint.step != CandidateStep::twenties) return holds(checkpoint.restart_best, "restart search's best key");
+    const int position = checkpoint.candidates[static_cast<std::size_t>(checkpoint.candidate)].position;
+    for (int m = 0; m < MOTION_COUNT; ++m) {
+        const MotionOutcome& outcome = checkpoint.motions[m].outcome;
+        if (outcome.has_record &&
+            !holds(key_from_twenties_record(outcome.best, position, stage_motion(m)), "twenties record"))
+            return false;
+    }
+    return true;
 }
 
 bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint) {
     const SolveSettings& solve = checkpoint.solve;
-    return write_checkpoint_file(folder, CHECKPOINT_FILE, checkpoint_text(checkpoint),
+    const std::string text = checkpoint_text(checkpoint);
+    Checkpoint again;
+    std::string error;
+    if (!read_checkpoint_text(text, again, error)) return false;
+    return write_checkpoint_file(folder, CHECKPOINT_FILE, text,
                                  {&checkpoint.directory, &solve.cipher_path, &solve.source_path, &solve.output_folder});
 }
 

@@ -18,6 +18,7 @@
 #include "solve/outcome/solution.h"
 #include "solve/plan/solve_settings.h"
 #include "solve/twenties/twenties_stage.h"
+#include "stats/ngram.h"
 
 namespace purple {
 
@@ -59,6 +60,21 @@ bool mix_file(std::uint64_t& hash, const std::string& path);
 // FOLDER/FILE_NAME, the working folder when FOLDER is empty.
 std::string checkpoint_path(const std::string& folder, const char* file_name);
 
+// A checkpoint file is its text (checkpoint_text, day_checkpoint_text), then the line
+// "folder DEVICE INODE" of the folder it was written in, then "checksum HEX": FNV-1a over every
+// byte before that last line. sealed_checkpoint_text adds the two lines for FOLDER (false when
+// the folder cannot be looked at); open_sealed_checkpoint takes them off again, false with a
+// one-line reason when the checksum does not match (a file cut, edited or corrupted), when the
+// file has none (an older purple-solve's), or when FOLDER is not the folder the file was written
+// in (a checkpoint copied from elsewhere; a folder moved or renamed is still the same folder).
+bool sealed_checkpoint_text(const std::string& folder, const std::string& text, std::string& sealed);
+bool open_sealed_checkpoint(const std::string& folder, const std::string& sealed, std::string& text,
+                            std::string& error);
+
+// Removes the temporary files FOLDER/FILE_NAME.PID.tmp that a writer killed before its rename
+// left, those of processes no longer running.
+void remove_stale_checkpoint_files(const std::string& folder, const char* file_name);
+
 // What both kinds of checkpoint file (this one and a day's) share: a line "NAME VALUE", the
 // lines of the options that decide the files and the inputs' fingerprint, and reading the
 // file FOLDER/FILE_NAME (false with a one-line reason when it cannot be read).
@@ -67,19 +83,21 @@ std::string checkpoint_options_text(const SolveSettings& solve, std::uint64_t fi
 bool read_checkpoint_options(std::istream& lines, SolveSettings& solve, std::uint64_t& fingerprint);
 bool read_checkpoint_file(const std::string& folder, const char* file_name, std::string& text, std::string& error);
 
-// Reads FOLDER/FILE_NAME and takes it with read_text(text, error); false with a one-line reason,
-// which names the file when its text does not read.
+// Reads FOLDER/FILE_NAME, opens it (open_sealed_checkpoint) and takes its text with
+// read_text(text, error); false with a one-line reason, which names the file when it does not
+// open or its text does not read.
 template <typename ReadText>
 bool load_checkpoint_file(const std::string& folder, const char* file_name, ReadText read_text, std::string& error) {
-    std::string text;
-    if (!read_checkpoint_file(folder, file_name, text, error)) return false;
-    if (read_text(text, error)) return true;
+    std::string sealed, text;
+    if (!read_checkpoint_file(folder, file_name, sealed, error)) return false;
+    if (open_sealed_checkpoint(folder, sealed, text, error) && read_text(text, error)) return true;
     error = checkpoint_path(folder, file_name) + ": " + error;
     return false;
 }
 
-// Writes `text` as FOLDER/FILE_NAME whole or not at all (a new file renamed over the old); false
-// without writing when one of `paths` (kept in the text one a line) holds a line break.
+// Writes `text`, sealed for FOLDER, as FOLDER/FILE_NAME whole or not at all (a new file, flushed
+// to the disk, renamed over the old, and the folder flushed); false without writing when one of
+// `paths` (kept in the text one a line) holds a line break.
 bool write_checkpoint_file(const std::string& folder, const char* file_name, const std::string& text,
                            std::initializer_list<const std::string*> paths);
 
@@ -93,7 +111,14 @@ bool solve_fingerprint(const SolveSettings& solve, std::uint64_t& fingerprint);
 std::string checkpoint_text(const Checkpoint& checkpoint);
 bool read_checkpoint_text(const std::string& text, Checkpoint& checkpoint, std::string& error);
 
-// Writes FOLDER/purple-solve.checkpoint whole or not at all (a new file renamed over the old).
+// Every score the checkpoint holds (the best key's, the restart search's best key's, each
+// motion's record's) is its key's score on `ciphertext`; false with a one-line reason for the
+// first one that is not.
+bool checkpoint_scores_hold(const Checkpoint& checkpoint, const Ciphertext& ciphertext, const NgramTable& trigrams,
+                            std::string& error);
+
+// Writes FOLDER/purple-solve.checkpoint whole or not at all (a new file renamed over the old);
+// false without writing when its text would not read back.
 bool write_checkpoint(const std::string& folder, const Checkpoint& checkpoint);
 
 // Reads FOLDER/purple-solve.checkpoint. False with a one-line reason in `error`.

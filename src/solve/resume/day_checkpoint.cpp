@@ -146,7 +146,11 @@ bool read_day_checkpoint_text(const std::string& text, DayCheckpoint& checkpoint
 
 bool write_day_checkpoint(const std::string& folder, const DayCheckpoint& checkpoint) {
     const SolveSettings& solve = checkpoint.solve;
-    return write_checkpoint_file(folder, DAY_CHECKPOINT_FILE, day_checkpoint_text(checkpoint),
+    const std::string text = day_checkpoint_text(checkpoint);
+    DayCheckpoint again;
+    std::string error;
+    if (!read_day_checkpoint_text(text, again, error)) return false;
+    return write_checkpoint_file(folder, DAY_CHECKPOINT_FILE, text,
                                  {&checkpoint.directory, &solve.traffic_path, &solve.cipher_path, &solve.crib,
                                   &solve.source_path, &solve.output_folder});
 }

@@ -63,7 +63,8 @@ bool day_fingerprint(const SolveSettings& solve, const TrafficDay& day, std::uin
 std::string day_checkpoint_text(const DayCheckpoint& checkpoint);
 bool read_day_checkpoint_text(const std::string& text, DayCheckpoint& checkpoint, std::string& error);
 
-// Writes FOLDER/purple-solve-day.checkpoint whole or not at all.
+// Writes FOLDER/purple-solve-day.checkpoint whole or not at all; false without writing when its
+// text would not read back.
 bool write_day_checkpoint(const std::string& folder, const DayCheckpoint& checkpoint);
 
 // True when FOLDER holds a day's checkpoint.

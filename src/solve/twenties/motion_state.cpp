@@ -27,6 +27,7 @@ bool read_motion_state(std::istringstream& words, MotionState& state, int per_mo
     std::string letters;
     MotionOutcome& outcome = state.outcome;
     if (!(words >> started >> outcome.combinations >> complete >> has_record >> score >> letters)) return false;
+    if (score < INT32_MIN || score > INT32_MAX) return false;
     if (started < 0 || started > 1 || complete < 0 || complete > 1 || has_record < 0 || has_record > 1) return false;
     if (outcome.combinations < 0 || outcome.combinations > per_motion || (complete == 1) != (outcome.combinations == per_motion))
         return false;

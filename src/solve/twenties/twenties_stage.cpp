@@ -24,7 +24,8 @@ bool append_to_report(const std::string& path, const std::string& records) {
 }
 
 // Takes up the motions at the states they had at the end of an earlier round, each report
-// cut back to its length then; a report shorter than that fails its motion.
+// cut back to its length then; a report shorter than that fails its motion (and is never
+// lengthened).
 void resume_motions(const TwentiesStage& stage, MotionState states[MOTION_COUNT], MotionOutcome outcomes[MOTION_COUNT]) {
     for (int m = 0; m < MOTION_COUNT; ++m) {
         states[m] = stage.resume[m];
@@ -32,8 +33,12 @@ void resume_motions(const TwentiesStage& stage, MotionState states[MOTION_COUNT]
         if (!states[m].started) continue;
         std::error_code error;
         const std::string& report = stage.report_paths[m];
-        if (std::filesystem::file_size(report, error) < states[m].report_bytes || error) outcomes[m].failed = true;
-        if (!error) std::filesystem::resize_file(report, states[m].report_bytes, error);
+        const std::uintmax_t size = std::filesystem::file_size(report, error);
+        if (error || size < states[m].report_bytes) {
+            outcomes[m].failed = true;
+            continue;
+        }
+        if (size > states[m].report_bytes) std::filesystem::resize_file(report, states[m].report_bytes, error);
         if (error) outcomes[m].failed = true;
     }
 }

@@ -109,6 +109,42 @@ TEST(CheckpointTest, TakesTheProbesAfterTheCandidates) {
     EXPECT_FALSE(read_checkpoint_text(with_probes(SIXES_PROBES + 1, 1), checkpoint, error));
 }
 
+// A checkpoint file opens only whole and unchanged, and only in the folder it was written in
+// (moved there or not): every byte flipped, every cut and the same file in another folder are
+// refused; what it wrote loads back.
+TEST(CheckpointTest, OpensOnlyWholeUnchangedAndInItsOwnFolder) {
+    ScratchFolder folder, elsewhere;
+    const std::string text = seed_text("restarts");
+    Checkpoint checkpoint;
+    std::string error;
+    ASSERT_TRUE(read_checkpoint_text(text, checkpoint, error));
+    ASSERT_TRUE(write_checkpoint(folder.path.string(), checkpoint));
+    const std::string sealed = read_file(folder / CHECKPOINT_FILE);
+    Checkpoint loaded;
+    ASSERT_TRUE(load_checkpoint(folder.path.string(), loaded, error)) << error;
+    EXPECT_EQ(checkpoint_text(loaded), text);
+
+    std::string opened;
+    for (std::size_t k = 0; k < sealed.size(); ++k) {
+        std::string flipped = sealed;
+        flipped[k] ^= 0x01;
+        EXPECT_FALSE(open_sealed_checkpoint(folder.path.string(), flipped, opened, error)) << "byte " << k;
+        EXPECT_FALSE(open_sealed_checkpoint(folder.path.string(), sealed.substr(0, k), opened, error)) << "cut at " << k;
+    }
+    EXPECT_FALSE(open_sealed_checkpoint(elsewhere.path.string(), sealed, opened, error));
+    EXPECT_NE(error.find("written in another folder"), std::string::npos) << error;
+    EXPECT_FALSE(open_sealed_checkpoint(folder.path.string(), text, opened, error)) << "an older checkpoint";
+    EXPECT_NE(error.find("no checksum"), std::string::npos) << error;
+    ASSERT_TRUE(open_sealed_checkpoint(folder.path.string(), sealed, opened, error)) << error;
+    EXPECT_EQ(opened, text);
+
+    // What would not read back is not written: the old file stays.
+    Checkpoint broken = checkpoint;
+    broken.restart_best = FullKey{};
+    EXPECT_FALSE(write_checkpoint(folder.path.string(), broken));
+    EXPECT_EQ(read_file(folder / CHECKPOINT_FILE), sealed);
+}
+
 TEST(CheckpointTest, FingerprintFollowsTheInputsAndOptions) {
     ScratchFolder folder;
     write_file(folder / "a.txt", "ABCDEFGHIJ\n");
