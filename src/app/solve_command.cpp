@@ -88,14 +88,15 @@ int resume_day(const SolveSettings& given, const SolveStop& halt, const Reporter
     if (!read || !day_fingerprint(settings, day, fingerprint) || fingerprint != checkpoint.fingerprint ||
         day.messages.size() != checkpoint.messages.size()) {
         if (settings.traffic_path.empty())
-            say(reporter,
-                "--resume: the checkpoint in %s belongs to other inputs: %s or %s is not what the solve began with\n",
-                given.resume_folder.c_str(), settings.cipher_path.c_str(), settings.source_path.c_str());
+            say_error(reporter,
+                      "--resume: the checkpoint in %s belongs to other inputs: %s or %s is not what the solve began "
+                      "with\n",
+                      given.resume_folder.c_str(), settings.cipher_path.c_str(), settings.source_path.c_str());
         else
-            say(reporter,
-                "--resume: the checkpoint in %s belongs to other inputs: %s, its messages or %s are not what the day "
-                "began with\n",
-                given.resume_folder.c_str(), settings.traffic_path.c_str(), settings.source_path.c_str());
+            say_error(reporter,
+                      "--resume: the checkpoint in %s belongs to other inputs: %s, its messages or %s are not what "
+                      "the day began with\n",
+                      given.resume_folder.c_str(), settings.traffic_path.c_str(), settings.source_path.c_str());
         return 1;
     }
     return run_traffic_solve(settings, day, day_name(settings), halt, reporter, &checkpoint);
@@ -115,9 +116,9 @@ int resume_solve(const SolveSettings& given, const SolveStop& halt, const Report
     if (!take_up(loaded, error, checkpoint.directory, kept, kept_folder, given, settings, reporter)) return 1;
     std::uint64_t fingerprint = 0;
     if (!solve_fingerprint(settings, fingerprint) || fingerprint != checkpoint.fingerprint) {
-        say(reporter,
-            "--resume: the checkpoint in %s belongs to other inputs: %s or %s is not what the solve began with\n",
-            given.resume_folder.c_str(), settings.cipher_path.c_str(), settings.source_path.c_str());
+        say_error(reporter,
+                  "--resume: the checkpoint in %s belongs to other inputs: %s or %s is not what the solve began with\n",
+                  given.resume_folder.c_str(), settings.cipher_path.c_str(), settings.source_path.c_str());
         return 1;
     }
     return run_solve(settings, halt, reporter, nullptr, &checkpoint);

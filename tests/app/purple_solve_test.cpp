@@ -82,9 +82,10 @@ void copy_day(const ScratchFolder& folder, const std::string& day, std::initiali
 void expect_resume_refused_while_changed(const ScratchFolder& folder, const char* name) {
     const std::string text = read_file(folder / name);
     write_file(folder / name, "Q" + text);
-    const ProgramResult refused = run_solve({"--resume", "part"}, folder.path);
+    const ProgramResult refused = run_solve({"--resume", "part"}, folder.path, true);
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.output.find("--resume: the checkpoint in part belongs to other inputs"), std::string::npos)
+    EXPECT_NE(refused.output.find("purple-solve: --resume: the checkpoint in part belongs to other inputs"),
+              std::string::npos)
         << refused.output;
     write_file(folder / name, text);
 }
