@@ -263,7 +263,8 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
     std::vector<PlugboardTop> tops;  // with `evidence`: every start's, in order
     int annealed = 0;
     auto last_report = std::chrono::steady_clock::now();
-    // The climb from the given alphabet alone first: when it reads well enough, no annealing.
+    // The climb from the given alphabet alone first: when it reads well enough, no annealing
+    // (with `evidence`, annealing runs always, PLUGBOARD_EVIDENCE_RUNS of them at least).
     for (int first = 0; first < starts && !climb_ends(climb, best, annealed, tops);
          first += first == 0 ? 1 : PLUGBOARD_BATCH) {
         if (first > 0 && stop_requested(climb.workers.stop)) break;
