@@ -428,6 +428,26 @@ TEST(PurpleSolveTrafficTest, SolvesADayOfShortMessagesByCheckingKeysOnTheOthers)
     }
 }
 
+// One 80-letter message with its settings given: too short for a verdict, so wrong plugboards
+// that read as well as text of 80 letters must do not end the climb; its annealing runs go on
+// until their tops show one plugboard clear of the others, the key's.
+TEST(PurpleSolveTrafficTest, FindsThePlugboardOfAnEightyLetterMessageWithGivenSettings) {
+    ScratchFolder folder;
+    copy_day(folder, "day_known", {"day.txt", "m1.txt"});
+    const ProgramResult run = run_solve({"--traffic", "day.txt", "-d", "sample_english.txt", "-o", "out"}, folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("== plugboard from the 1 message with given settings ==\n"
+                              "plugboard: PTDKULJAGZNWXEVYFCSOMRHQBI (score 360)\n"),
+              std::string::npos)
+        << run.output;
+    const std::string solution = read_file(folder / "out/m1_solution.txt");
+    EXPECT_EQ(line_value(solution, "key: "),
+              "--sixes PTDKUL --twenties JAGZNWXEVYFCSOMRHQBI --positions 17,25,11,17 --motion 123");
+    EXPECT_EQ(letters_of(plaintext_block(solution)), letters_of(read_file(fixture_path("solve/day_known/p1.txt"))));
+    // 80 letters are too few for a verdict on the key alone.
+    EXPECT_NE(solution.find("status: too short to tell a key from chance"), std::string::npos) << solution;
+}
+
 // Bad traffic files and cribs stop the run before any search, naming the line or the crib; so
 // does a statistics source too small to weigh letter groups, once the day itself is sound.
 TEST(PurpleSolveTrafficTest, RefusesBadDaysAndCribsBeforeSearching) {

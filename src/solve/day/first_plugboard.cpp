@@ -1,5 +1,6 @@
 #include "solve/day/first_plugboard.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "solve/day/day_rounds.h"
 #include "solve/day/plugboard_alone.h"
 #include "solve/day/plugboard_screened.h"
+#include "machine/step_table.h"
 #include "solve/outcome/verdict.h"
 #include "solve/work/stop.h"
 
@@ -83,6 +85,12 @@ bool plugboard_from_given(DayState& state, const std::atomic<bool>& stop, const 
     say(reporter, "\n== plugboard from the %zu message%s with given settings ==\n", climb.pieces.size(),
         climb.pieces.size() == 1 ? "" : "s");
     fit_day_climb(climb, state, PLUGBOARD_RESTARTS, stop, reporter);
+    int letters = 0;
+    for (const PlugboardPiece& piece : climb.pieces) letters += static_cast<int>(piece.cipher->size());
+    if (!verdict_possible(std::min(letters, MAX_STEP_TABLE_LETTERS), 0)) {
+        climb.evidence = true;
+        climb.restarts = PLUGBOARD_EVIDENCE_RESTARTS;
+    }
     const std::int32_t score = climb_plugboard(climb, state.plugboard);
     say(reporter, "plugboard: %.26s (score %ld)\n", reinterpret_cast<const char*>(state.plugboard),
         static_cast<long>(score));

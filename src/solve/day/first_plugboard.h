@@ -12,6 +12,9 @@
 namespace purple {
 
 constexpr int PLUGBOARD_RESTARTS = 64;  // annealing runs of the first plugboard climb, at most
+// The same when the given messages are too short for a verdict: the climb then goes on until
+// its runs' tops show the best clear of chance (PlugboardClimb::evidence).
+constexpr int PLUGBOARD_EVIDENCE_RESTARTS = 256;
 
 // Sets state.plugboard, and the settings of the message it came from; with a message solved
 // alone, state.alone. False when a solve alone fails on a file.

@@ -14,6 +14,7 @@
 #include "solve/work/stop.h"
 #include "solve/work/unit_bytes.h"
 #include "machine/step_table.h"
+#include "solve/outcome/verdict.h"
 #include "solve/twenties/refine.h"
 
 namespace purple {
@@ -220,6 +221,36 @@ RunUnit plugboard_runner(const std::string& context, const std::atomic<bool>* st
 
 const UnitKindEntry PLUGBOARD_UNITS = {UnitKind::plugboard_start, plugboard_runner};
 
+bool plugboard_clear(const std::vector<PlugboardTop>& tops) {
+    const PlugboardTop* best = nullptr;
+    for (const PlugboardTop& top : tops)
+        if (top.score >= 0 && (!best || top.score > best->score)) best = &top;
+    if (!best) return false;
+    int reached = 0;
+    std::vector<std::int32_t> others;
+    for (const PlugboardTop& top : tops) {
+        if (top.score < 0) continue;
+        if (std::memcmp(top.letters, best->letters, ALPHABET_LETTERS) == 0) ++reached;
+        else others.push_back(top.score);
+    }
+    if (others.size() < 2) return false;
+    std::vector<std::int32_t> sorted = others;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    if (reached >= 2 && best->score >= PLUGBOARD_CLEAR_SHARE * median) return true;
+    return best->score >= chance_bar(others, static_cast<double>(tops.size())).bar;
+}
+
+namespace {
+
+// True once the starts so far may end the climb.
+bool climb_ends(const PlugboardClimb& climb, std::int32_t best, int annealed, const std::vector<PlugboardTop>& tops) {
+    if (best < climb.good_enough) return false;
+    return !climb.evidence || (annealed >= PLUGBOARD_EVIDENCE_RUNS && plugboard_clear(tops));
+}
+
+}  // namespace
+
 std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet) {
     const Joined joined = join_pieces(climb.pieces);
     const int starts = 1 + climb.restarts;
@@ -229,9 +260,13 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
     std::array<std::uint8_t, ALPHABET_LETTERS> best_letters;
     std::memcpy(best_letters.data(), alphabet, ALPHABET_LETTERS);
     std::int32_t best = -1;
+    std::vector<PlugboardTop> tops;  // with `evidence`: every start's, in order
+    int annealed = 0;
     auto last_report = std::chrono::steady_clock::now();
-    // The climb from the given alphabet alone first: when it reads well enough, no annealing.
-    for (int first = 0; first < starts && best < climb.good_enough; first += first == 0 ? 1 : PLUGBOARD_BATCH) {
+    // The climb from the given alphabet alone first: when it reads well enough, no annealing
+    // (with `evidence`, annealing runs always, PLUGBOARD_EVIDENCE_RUNS of them at least).
+    for (int first = 0; first < starts && !climb_ends(climb, best, annealed, tops);
+         first += first == 0 ? 1 : PLUGBOARD_BATCH) {
         if (first > 0 && stop_requested(climb.workers.stop)) break;
         const int count = first == 0 ? 1 : std::min(PLUGBOARD_BATCH, starts - first);
         std::vector<std::string> inputs(static_cast<std::size_t>(count));
@@ -240,11 +275,13 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
         // The first best start of the batch (a start not run gives no result).
         for (const std::string& result : results) {
             std::size_t at = 0;
-            std::array<std::uint8_t, ALPHABET_LETTERS> letters;
-            std::int32_t score = -1;
-            if (take_bytes(result, at, letters) && take_bytes(result, at, score) && score > best) {
-                best = score;
-                best_letters = letters;
+            PlugboardTop top;
+            if (!take_bytes(result, at, top.letters) || !take_bytes(result, at, top.score)) continue;
+            if (first > 0) ++annealed;
+            if (climb.evidence) tops.push_back(top);
+            if (top.score > best) {
+                best = top.score;
+                std::memcpy(best_letters.data(), top.letters, ALPHABET_LETTERS);
             }
         }
         const auto now = std::chrono::steady_clock::now();

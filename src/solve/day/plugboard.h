@@ -17,6 +17,8 @@
 namespace purple {
 
 constexpr int PLUGBOARD_BATCH = 8;
+// With `evidence`, the annealing runs a climb takes before their tops may end it.
+constexpr int PLUGBOARD_EVIDENCE_RUNS = 16;
 
 // A message and the settings it is read under.
 struct PlugboardPiece {
@@ -30,6 +32,10 @@ struct PlugboardClimb {
     int restarts = 0;  // annealing runs from random alphabets besides the climb from the given one, at most
     // The climbs run in batches of PLUGBOARD_BATCH starts; a batch whose best reaches this ends them.
     std::int32_t good_enough = INT32_MAX;
+    // For texts too short for a verdict, where wrong alphabets reach good_enough too: reaching it
+    // ends the climb only once PLUGBOARD_EVIDENCE_RUNS annealing runs or more have ended and
+    // the best stands clear of their tops (plugboard_clear); else the runs go on to `restarts`.
+    bool evidence = false;
     std::uint64_t seed = 0;
     const Reporter* reporter = nullptr;  // a progress line after a batch, every progress_seconds
     int progress_seconds = 10;
@@ -46,6 +52,21 @@ struct PlugboardClimb {
 // `alphabet`; among equal scores the earliest start. Returns its trigram score over the
 // pieces. The same on any number of threads.
 std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet);
+
+// What one start of a climb left: its letters and their score.
+struct PlugboardTop {
+    std::uint8_t letters[ALPHABET_LETTERS] = {};
+    std::int32_t score = -1;
+};
+
+// True when the best of the starts' tops (the earliest of the highest score) stands clear of
+// the tops with other letters: reached by two starts or more and PLUGBOARD_CLEAR_SHARE of the
+// median of those tops or more, or at their chance_bar (verdict.h) or above, `tops.size()` of
+// them compared. Annealing runs from random starts meet on the right alphabet often once the
+// text can tell it, and on a wrong one seldom, then mostly not far above the other tops
+// (docs/tuning.md, "The plugboard from a message with its settings known").
+constexpr double PLUGBOARD_CLEAR_SHARE = 1.2;
+bool plugboard_clear(const std::vector<PlugboardTop>& tops);
 
 // One start of a climb, for any process (unit_table.cpp).
 extern const UnitKindEntry PLUGBOARD_UNITS;

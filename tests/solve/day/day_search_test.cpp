@@ -102,6 +102,36 @@ TEST(PlugboardClimbTest, FindsThePlugboardFromOneMessageWithGivenSettings) {
     EXPECT_EQ(found[1], found[0]);
 }
 
+// A climb's starts end it once their best top stands clear of the others: reached twice and far
+// enough above the others' median, or at their chance bar; a wrong top met twice among tops
+// near it does not, nor does a best met once among a crowd.
+TEST(PlugboardClimbTest, BestTopClearOnlyWhenMetAgainFarAboveTheOthersOrAboveChance) {
+    const auto top = [](char first, std::int32_t score) {
+        PlugboardTop made;
+        for (int k = 0; k < ALPHABET_LETTERS; ++k) made.letters[k] = static_cast<std::uint8_t>('A' + k);
+        made.letters[0] = static_cast<std::uint8_t>(first);  // tops of the same `first` share their letters
+        made.score = score;
+        return made;
+    };
+    struct Case {
+        const char* what;
+        std::vector<PlugboardTop> tops;
+        bool clear;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, false},
+        {"met twice, 30 % above", {top('K', 400), top('B', 300), top('C', 310), top('K', 400), top('D', 290)}, true},
+        {"met twice, 10 % above", {top('K', 330), top('B', 300), top('C', 310), top('K', 330), top('D', 290)}, false},
+        {"met once among a crowd", {top('K', 330), top('B', 300), top('C', 310), top('E', 320), top('D', 290)}, false},
+        {"met once far above", {top('K', 900), top('B', 300), top('C', 310), top('E', 320), top('D', 290)}, true},
+        {"the best not the one met twice",
+         {top('K', 400), top('B', 300), top('C', 310), top('B', 300), top('D', 410)}, false},
+        {"starts not run left out", {top('K', 400), top('B', 300), top('C', 310), top('K', 400), top('D', -1)}, true},
+        {"no others to compare", {top('K', 400), top('K', 400)}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plugboard_clear(c.tops), c.clear) << c.what;
+}
+
 // The annealing runs score each exchange incrementally; scored whole, every trial gives the
 // same sums and so the same alphabets. Under wrong settings no run reaches a key and the best
 // is wherever the annealing left it (one exchange kept where it should not be, and it differs).
