@@ -76,6 +76,14 @@ std::vector<DragPlace> places_to_search(const std::vector<DragPlace>& ranked,
     return chosen;
 }
 
+// The score at which a solve of the message alone would stop with `key` (search_goal): a key
+// of a message too short for a verdict is taken at what the search would take, and judged at
+// the end as any other.
+std::int32_t goal_of(const DayState& state, const DayMessage& message, const FullKey& key) {
+    const int n = static_cast<int>(message.searched.size());
+    return search_goal(state.score_per_group, n, sixes_letter_share(key.alphabet, message.searched.data(), n));
+}
+
 std::string letters_of(const SixesCandidate& guess) {
     return std::string(reinterpret_cast<const char*>(guess.sixes), SIXES_LETTERS);
 }
@@ -108,7 +116,10 @@ bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop,
     FullKey best;
     bool found = false;
     for (const DragPlace& place : places) {
-        if (stop_requested(&stop)) break;
+        // The places where the crib contradicts a guess are there for a guess with a wrong
+        // letter: after a key that reaches the goal at a place that agrees, they are not tried.
+        if (stop_requested(&stop) || (place.contradictions > 0 && found && best.score >= goal_of(state, *chosen, best)))
+            break;
         const SixesCandidate& guess = guesses[static_cast<std::size_t>(place.candidate)];
         CribSearch search;
         search.cipher = &chosen->searched;
@@ -116,23 +127,26 @@ bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop,
         search.known = chosen->known;
         search.switch1_from = state.settings->switch1_from - 1;
         search.sixes_start = guess.position - 1;
-        search.sixes_letters = guess.sixes;
+        // A place where the crib contradicts the letters can hold only other letters: there
+        // only their start is kept (a guess often has five of its six letters right).
+        if (place.contradictions == 0) search.sixes_letters = guess.sixes;
         search.source = &state.model_source;
         search.trigrams = &state.trigrams;
         search.workers = workers_of(*state.settings, stop);
         search.progress_seconds = state.settings->progress_seconds;
         search.good_enough = good_enough;
         const CribOutcome outcome = search_crib(search);
-        const long score = outcome.keys.empty() ? -1 : static_cast<long>(outcome.keys.front().score);
-        say(reporter, "crib at letter %d, sixes %s at %d (%d contradicting, %d sixes letters agreeing): %s%ld\n",
+        const std::string result =
+            outcome.keys.empty() ? "no key" : "best score " + std::to_string(outcome.keys.front().score);
+        say(reporter, "crib at letter %d, sixes %s at %d (%d contradicting, %d sixes letters agreeing%s): %s\n",
             place.position, letters_of(guess).c_str(), guess.position, place.contradictions, place.sixes_matches,
-            score < 0 ? "no key, " : "best score ", score < 0 ? 0L : score);
+            place.contradictions == 0 ? "" : "; its start only", result.c_str());
         if (outcome.keys.empty()) continue;
         if (!found || outcome.keys.front().score > best.score) best = outcome.keys.front(), found = true;
-        if (best.score >= good_enough) break;
+        if (judge_score(best.score, n, state.score_per_group, 0) == SolveStatus::solved) break;
     }
     if (stop_requested(&stop) && !found) return true;
-    if (!found || (!stop_requested(&stop) && judge_score(best.score, n, state.score_per_group, 0) != SolveStatus::solved)) {
+    if (!found || (!stop_requested(&stop) && best.score < goal_of(state, *chosen, best))) {
         say(reporter, "no key from the dragged crib reads as text%s\n",
             found ? (" (best score " + std::to_string(best.score) + ")").c_str() : "");
         if (found) short_of_bar = {chosen, best};

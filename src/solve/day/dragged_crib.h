@@ -17,8 +17,9 @@ constexpr int DRAG_MOST_CONTRADICTIONS = 1;  // crib letters that may break a gu
 constexpr int DRAG_PLACES = 8;              // places searched, at most
 
 // When a message has a crib at an unknown place (the longest such, when there are several):
-// true with the day's plugboard and that message's settings when a key found at one of the
-// places reads as text, or when stopped with no key; false otherwise, with the best key that
+// true with the day's plugboard and that message's settings when the best key found at the
+// places reaches what a solve of that message alone stops at (search_goal; the places after a
+// key that is solved by the score are not searched), or when stopped with no key; false otherwise, with the best key that
 // holds the crib (if any) in `short_of_bar`.
 bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter,
                                  MessageKey& short_of_bar);
