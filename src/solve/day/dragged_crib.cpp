@@ -51,12 +51,18 @@ std::vector<SixesCandidate> sixes_guesses(const DayState& state, const DayMessag
     stage.statistics_path = paths.bigram_stats;
     stage.workers = workers_of(*state.settings, stop);
     stage.candidates = DRAG_GUESSES;
-    stage.probes = 0;
+    stage.probes = DRAG_PROBES;
     say(reporter, "\n== sixes stage ==\n");
     Ciphertext ciphertext;
-    std::vector<SixesCandidate> guesses;
-    if (!run_sixes_stage(stage, ciphertext, guesses, reporter)) return {};
-    say(reporter, "\n%s\n\n", candidates_line(guesses).c_str());
+    std::vector<SixesCandidate> guesses, probes;
+    if (!run_sixes_stage(stage, ciphertext, guesses, reporter, &probes)) return {};
+    say(reporter, "\n%s\n", candidates_line(guesses).c_str());
+    if (!probes.empty()) {
+        const std::size_t first = guesses.size();
+        guesses.insert(guesses.end(), probes.begin(), probes.end());
+        say(reporter, "and %zu further guesses:%s\n", probes.size(), numbered_candidates(guesses, first).c_str());
+    }
+    say(reporter, "\n");
     return guesses;
 }
 

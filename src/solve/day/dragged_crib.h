@@ -13,6 +13,7 @@
 namespace purple {
 
 constexpr int DRAG_GUESSES = 3;             // sixes candidates of the sixes stage
+constexpr int DRAG_PROBES = 7;              // further guesses of it, in the same order
 constexpr int DRAG_MOST_CONTRADICTIONS = 1;  // crib letters that may break a guess at a place
 constexpr int DRAG_PLACES = 8;              // places searched, at most
 
