@@ -10,8 +10,6 @@ namespace purple {
 
 namespace {
 
-const double TWENTIES_AGREE = -std::log(20.0 / 26);
-const double SIXES_AGREE = std::log(26.0);
 
 // The sixes position at each of the n letters from 0-based start `start`.
 std::vector<int> sixes_positions(int start, int n) {
@@ -40,6 +38,11 @@ std::vector<DragPlace> drag_crib(const std::vector<std::uint8_t>& cipher, const 
         std::fill(place, place + ALPHABET_LETTERS, -1);
         for (int k = 0; k < SIXES_LETTERS; ++k) place[guess.sixes[k] - 'A'] = k;
         const std::vector<int> positions = sixes_positions(guess.position - 1, n);
+        int sixes_count = 0;
+        for (const std::uint8_t c : cipher) sixes_count += place[c - 'A'] >= 0;
+        const double share = std::clamp(static_cast<double>(sixes_count) / n, 0.01, 0.99);
+        const double twenties_agree = -std::log(1 - share);
+        const double sixes_agree = -std::log(share / SIXES_LETTERS);
         for (int first = 0; first + length <= n; ++first) {
             DragPlace found;
             found.position = first + 1;
@@ -49,22 +52,22 @@ std::vector<DragPlace> drag_crib(const std::vector<std::uint8_t>& cipher, const 
                 const int c = place[cipher[static_cast<std::size_t>(first + i)] - 'A'];
                 if ((p < 0) != (c < 0)) {
                     ++found.contradictions;
+                    found.weight += DRAG_CONTRADICTION;
                 } else if (p < 0) {
-                    found.weight += TWENTIES_AGREE;
+                    found.weight += twenties_agree;
                 } else if (sixes_output_contact(positions[static_cast<std::size_t>(first + i)], c + 1) - 1 == p) {
                     ++found.sixes_matches;
-                    found.weight += SIXES_AGREE;
+                    found.weight += sixes_agree;
                 } else {
                     ++found.contradictions;
+                    found.weight += DRAG_CONTRADICTION;
                 }
             }
             if (found.contradictions <= most_contradictions) places.push_back(found);
         }
     }
-    std::stable_sort(places.begin(), places.end(), [](const DragPlace& a, const DragPlace& b) {
-        if (a.contradictions != b.contradictions) return a.contradictions < b.contradictions;
-        return a.weight > b.weight;
-    });
+    std::stable_sort(places.begin(), places.end(),
+                     [](const DragPlace& a, const DragPlace& b) { return a.weight > b.weight; });
     return places;
 }
 

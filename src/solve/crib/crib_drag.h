@@ -24,14 +24,19 @@ struct DragPlace {
     int candidate = 0;       // index into the guesses
     int contradictions = 0;  // crib letters that break the guess (above)
     int sixes_matches = 0;   // crib letters that are sixes letters over sixes letters, agreeing
-    double weight = 0;       // what the letters that agree tell: the sum of -log of the chance a
-                             // wrong place agrees so (20/26 a twenties letter, 1/26 a sixes match)
+    // What the place's letters tell for it, in log likelihood against a place of chance: a
+    // letter that agrees counts -log of the chance that a cipher letter of the message agrees
+    // so with it (1 - s over a twenties letter, s/6 for a sixes match, s the share of the cipher
+    // letters that are the guess's sixes letters); a contradiction counts DRAG_CONTRADICTION.
+    // A guess of rare letters agrees almost everywhere and tells little.
+    double weight = 0;
 };
+
+constexpr double DRAG_CONTRADICTION = -4;  // log of the chance a guess misleads at a letter, roughly
 
 // Every place the crib `text` (letters 'A'..'Z') fits in `cipher` (codes 'A'..'Z'), under each
 // of `guesses` (six letters in contact order, 1-based sixes start position), with at most
-// `most_contradictions` contradictions; ranked by fewest contradictions, then the most
-// weight, then guess order, then place.
+// `most_contradictions` contradictions; ranked by weight, then guess order, then place.
 std::vector<DragPlace> drag_crib(const std::vector<std::uint8_t>& cipher, const std::string& text,
                                  const std::vector<SixesCandidate>& guesses, int most_contradictions);
 

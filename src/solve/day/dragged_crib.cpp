@@ -70,14 +70,18 @@ std::vector<SixesCandidate> sixes_guesses(const DayState& state, const DayMessag
 std::vector<DragPlace> places_to_search(const std::vector<DragPlace>& ranked,
                                         const std::vector<SixesCandidate>& guesses) {
     std::vector<DragPlace> chosen;
+    int start_only = 0;
     for (const DragPlace& place : ranked) {
         if (chosen.size() >= static_cast<std::size_t>(DRAG_PLACES)) break;
+        if (place.contradictions > 0 && start_only >= DRAG_START_ONLY) continue;
         const int start = guesses[static_cast<std::size_t>(place.candidate)].position;
         const bool seen = std::any_of(chosen.begin(), chosen.end(), [&](const DragPlace& other) {
             return other.position == place.position &&
                    guesses[static_cast<std::size_t>(other.candidate)].position == start;
         });
-        if (!seen) chosen.push_back(place);
+        if (seen) continue;
+        chosen.push_back(place);
+        start_only += place.contradictions > 0;
     }
     return chosen;
 }
@@ -123,9 +127,9 @@ bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop,
     bool found = false;
     for (const DragPlace& place : places) {
         // The places where the crib contradicts a guess are there for a guess with a wrong
-        // letter: after a key that reaches the goal at a place that agrees, they are not tried.
-        if (stop_requested(&stop) || (place.contradictions > 0 && found && best.score >= goal_of(state, *chosen, best)))
-            break;
+        // letter: after a key that reaches the goal, they are not tried.
+        if (stop_requested(&stop)) break;
+        if (place.contradictions > 0 && found && best.score >= goal_of(state, *chosen, best)) continue;
         const SixesCandidate& guess = guesses[static_cast<std::size_t>(place.candidate)];
         CribSearch search;
         search.cipher = &chosen->searched;

@@ -16,6 +16,7 @@ constexpr int DRAG_GUESSES = 3;             // sixes candidates of the sixes sta
 constexpr int DRAG_PROBES = 7;              // further guesses of it, in the same order
 constexpr int DRAG_MOST_CONTRADICTIONS = 1;  // crib letters that may break a guess at a place
 constexpr int DRAG_PLACES = 8;              // places searched, at most
+constexpr int DRAG_START_ONLY = 3;          // ... of them where the crib contradicts its guess
 
 // When a message has a crib at an unknown place (the longest such, when there are several):
 // true with the day's plugboard and that message's settings when the best key found at the
