@@ -145,13 +145,27 @@ bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop,
         search.workers = workers_of(*state.settings, stop);
         search.progress_seconds = state.settings->progress_seconds;
         search.good_enough = good_enough;
-        const CribOutcome outcome = search_crib(search);
+        CribOutcome outcome = search_crib(search);
         const std::string result =
             outcome.keys.empty() ? "no key" : "best score " + std::to_string(outcome.keys.front().score);
         say(reporter, "crib at letter %d, sixes %s at %d (%d contradicting, %d sixes letters agreeing%s): %s\n",
             place.position, letters_of(guess).c_str(), guess.position, place.contradictions, place.sixes_matches,
             place.contradictions == 0 ? "" : "; its start only", result.c_str());
         if (outcome.keys.empty()) continue;
+        // Letters held that the crib does not touch may hold a wrong one, and the climb of the
+        // key seldom takes it out again (a key with three plugboard letters wrong, 0.71 of real
+        // text, was called solved so): a key reaching the goal is searched for again at its
+        // place and start with the letters free, and the better key kept.
+        if (search.sixes_letters && outcome.keys.front().score >= goal_of(state, *chosen, outcome.keys.front()) &&
+            !stop_requested(&stop)) {
+            search.sixes_letters = nullptr;
+            const CribOutcome free = search_crib(search);
+            if (!free.keys.empty()) {
+                say(reporter, "crib at letter %d, sixes start %d, the letters free: best score %ld\n", place.position,
+                    guess.position, static_cast<long>(free.keys.front().score));
+                if (free.keys.front().score > outcome.keys.front().score) outcome = free;
+            }
+        }
         if (!found || outcome.keys.front().score > best.score) best = outcome.keys.front(), found = true;
         if (judge_score(best.score, n, state.score_per_group, 0) == SolveStatus::solved) break;
     }
