@@ -261,6 +261,29 @@ TEST(PurpleSolveTrafficTest, CribOfFifteenLettersConfirmsAShortMessagesKey) {
     }
 }
 
+// A 10-letter crib at an unknown place of a 100-letter message: dragged along it, it agrees
+// with the sixes stage's first candidate at one place only, and the crib search there gives
+// the key without the message's solve alone (too short for a verdict of its own).
+TEST(PurpleSolveTrafficTest, DragsACribAtAnUnknownPlaceToTheKey) {
+    ScratchFolder folder;
+    copy_inputs(folder, fixture_path("solve/day_short/m1.txt"));
+    const std::string plain = letters_of(read_file(fixture_path("solve/day_short/p1.txt")));
+    const ProgramResult run = run_solve({"-i", "m1.txt", "-d", "sample_english.txt", "--crib",
+                                         plain.substr(40, 10) + "@?", "--switch1-from", "25", "-o", "out"},
+                                        folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("crib at an unknown place: 1 places agree with the sixes letters of candidate 1 "
+                              "(SEZAOJ at 8)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\ncrib at letter 41, sixes SEZAOJ at 8 "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("== plugboard from m1.txt alone"), std::string::npos) << run.output;
+    const std::string solution = read_file(folder / "out/m1_solution.txt");
+    EXPECT_EQ(line_value(solution, "key: "),
+              "--sixes SEZAOJ --twenties KBHDCQGWURILTPMYXNVF --positions 8,25,5,7 --motion 312");
+    EXPECT_EQ(letters_of(plaintext_block(solution)), plain);
+}
+
 // Romanized Japanese, as most of this machine's traffic was: 22 letters in use, L, Q, V and X
 // never in the sample. Under a sample of it, a 370-letter message of another text is solved.
 TEST(PurpleSolveTest, SolvesRomanizedJapaneseUnderAJapaneseSample) {

@@ -50,6 +50,12 @@ MenuPlan menu_plan(const CribSearch& search) {
         for (int s = 0; s < TWENTIES_SWITCHES; ++s) plan.ranges[s] = {given.twenties_start[s], given.twenties_start[s]};
     } else {
         plan.ranges[0].first = std::clamp(search.switch1_from, 0, SWITCH_POSITIONS - 1);
+        if (search.sixes_start >= 0 && search.sixes_start < SWITCH_POSITIONS)
+            plan.sixes = {search.sixes_start, search.sixes_start};
+    }
+    if (search.sixes_letters) {
+        plan.sixes_fixed = true;
+        std::copy(search.sixes_letters, search.sixes_letters + SIXES_LETTERS, plan.sixes_letters);
     }
     return plan;
 }

@@ -45,6 +45,9 @@ struct CribSearch {
     Crib crib;                                          // at a known place, inside the letters
     const TrafficMessage* known = nullptr;              // known positions and motion, when given
     int switch1_from = 0;                               // 0-based first start of twenties switch 1
+    int sixes_start = -1;  // 0-based: the one sixes start searched when positions are not known; -1: all
+    // When given, six letters (codes 'A'..'Z', contact order) the key's sixes places must hold.
+    const std::uint8_t* sixes_letters = nullptr;
     const SourceText* source = nullptr;                 // for the letter-pair measure
     const NgramTable* trigrams = nullptr;
     const Reporter* reporter = nullptr;  // a line per stage, when given, and progress lines

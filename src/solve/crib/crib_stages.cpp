@@ -1,5 +1,6 @@
 #include "solve/crib/crib_stages.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,25 @@ void set_window(CribWork& work) {
     work.window_first = std::max(0, std::min(work.window_first, work.window_end - CRIB_WINDOW_LETTERS));
 }
 
+void fixed_sixes_places(const MenuPlan& plan, std::int8_t places[ALPHABET_LETTERS]) {
+    std::fill(places, places + ALPHABET_LETTERS, static_cast<std::int8_t>(-1));
+    if (!plan.sixes_fixed) return;
+    for (int k = 0; k < SIXES_LETTERS; ++k) places[plan.sixes_letters[k] - 'A'] = static_cast<std::int8_t>(k);
+}
+
 namespace {
+
+// True when every letter the placement places is where the work's fixed sixes letters allow.
+bool agrees_with_sixes(const CribWork& work, const MenuPlacement& placement) {
+    if (!work.sixes_place) return true;
+    for (int x = 0; x < ALPHABET_LETTERS; ++x) {
+        const int place = placement.place[x];
+        if (place < 0) continue;
+        const int fixed = work.sixes_place[x];
+        if (fixed >= 0 ? place != fixed : place < SIXES_LETTERS) return false;
+    }
+    return true;
+}
 
 // The measure of stages 1 and 2: each letter the placement deciphers in the window outside the
 // crib counts the log of its probability after the letter before it (or alone when that one is
@@ -71,6 +90,10 @@ void add_setting(const CribWork& work, const MachineSettings& settings, MenuScra
     compute_menu_rows(*work.menu, settings, rows);
     found.clear();
     menu_placements(*work.menu, rows, found, CRIB_MENU_LIMIT);
+    if (work.sixes_place)
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [&](const MenuPlacement& placement) { return !agrees_with_sixes(work, placement); }),
+                    found.end());
     if (found.empty()) return;
     ++left;
     placements += static_cast<long>(found.size());
@@ -121,6 +144,7 @@ std::vector<CribChild> extend_chunk(const CribWork& work, const CribEntry* paren
                 if (taken >> place & 1u) continue;
                 next.place[letter] = static_cast<std::int8_t>(place);
             }
+            if (!agrees_with_sixes(work, next)) continue;
             grown.push_back({placement_score(work, steps, next), first + static_cast<std::uint32_t>(k), next});
         }
     }

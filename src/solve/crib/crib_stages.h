@@ -53,6 +53,10 @@ struct MenuPlan {
     std::vector<int> motions;
     SwitchRange sixes;
     SwitchRange ranges[TWENTIES_SWITCHES];
+    // When `sixes_fixed`, only placements that put these six letters (codes 'A'..'Z') on the
+    // sixes places in this order, and no other letter there.
+    bool sixes_fixed = false;
+    std::uint8_t sixes_letters[SIXES_LETTERS] = {};
     int starts() const { return sixes.last - sixes.first + 1; }
     int units() const { return static_cast<int>(motions.size()) * starts(); }
 };
@@ -70,7 +74,13 @@ struct CribWork {
     const std::atomic<bool>* stop = nullptr;
     int window_first = 0;  // letters judged by the placement measure: window_first ..
     int window_end = 0;    // .. window_end - 1, the crib's and its neighbours (set_window)
+    // The place each letter must take when the plan fixes the sixes letters: 0-5 for those, -1
+    // (any twenties place) for the others; null when the plan does not.
+    const std::int8_t* sixes_place = nullptr;
 };
+
+// The places sixes_place holds for `plan` (all -1 when it fixes no sixes letters).
+void fixed_sixes_places(const MenuPlan& plan, std::int8_t places[ALPHABET_LETTERS]);
 
 // The measure's letters: CRIB_WINDOW_LETTERS around the crib, or all when fewer.
 void set_window(CribWork& work);

@@ -21,6 +21,7 @@ struct CribUnits {
     MenuPlan plan;
     LetterModel model;
     CribMenu menu;
+    std::int8_t sixes_place[ALPHABET_LETTERS] = {};
     NgramTable trigrams;
     std::unique_ptr<Ciphertext> ciphertext = std::make_unique<Ciphertext>();
     CribWork work;
@@ -63,6 +64,13 @@ bool sound_plan(const MenuPlan& plan) {
         if (motion < 0 || motion >= MOTION_COUNT) return false;
     bool sound = sound_range(plan.sixes);
     for (const SwitchRange& range : plan.ranges) sound = sound && sound_range(range);
+    if (plan.sixes_fixed) {
+        std::uint32_t seen = 0;
+        for (const std::uint8_t letter : plan.sixes_letters) {
+            sound = sound && letter >= 'A' && letter <= 'Z' && !(seen >> (letter - 'A') & 1u);
+            if (letter >= 'A' && letter <= 'Z') seen |= 1u << (letter - 'A');
+        }
+    }
     return sound;
 }
 
@@ -73,7 +81,8 @@ bool read_crib_context(const std::string& context, CribUnits& units) {
         !take_letters(context, at, units.crib.text, MAX_CIPHER_LETTERS) ||
         !crib_inside(units.crib, static_cast<int>(units.cipher.size())) ||
         !take_array<int>(context, at, units.plan.motions, MOTION_COUNT) || !take_bytes(context, at, units.plan.sixes) ||
-        !take_bytes(context, at, units.plan.ranges) || !take_bytes(context, at, units.model) ||
+        !take_bytes(context, at, units.plan.ranges) || !take_bytes(context, at, units.plan.sixes_fixed) ||
+        !take_bytes(context, at, units.plan.sixes_letters) || !take_bytes(context, at, units.model) ||
         !take_bytes(context, at, kept) || !take_table(context, at, units.trigrams) ||
         units.trigrams.form != NgramForm::trigram || at != context.size())
         return false;
@@ -83,6 +92,8 @@ bool read_crib_context(const std::string& context, CribUnits& units) {
     units.work = {&units.cipher, units.ciphertext.get(), &units.crib, &units.menu,
                   &units.model, &units.trigrams, static_cast<std::size_t>(kept)};
     set_window(units.work);
+    fixed_sixes_places(units.plan, units.sixes_place);
+    if (units.plan.sixes_fixed) units.work.sixes_place = units.sixes_place;
     return true;
 }
 
@@ -174,6 +185,8 @@ std::string crib_units_context(const std::vector<std::uint8_t>& cipher, const Cr
     put_array<int>(bytes, plan.motions);
     put_bytes(bytes, plan.sixes);
     put_bytes(bytes, plan.ranges);
+    put_bytes(bytes, plan.sixes_fixed);
+    put_bytes(bytes, plan.sixes_letters);
     put_bytes(bytes, model);
     put_bytes(bytes, static_cast<int>(menu_kept));
     put_table(bytes, trigrams);

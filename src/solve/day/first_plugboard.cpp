@@ -6,6 +6,7 @@
 
 #include "solve/crib/crib_search.h"
 #include "solve/day/day_rounds.h"
+#include "solve/day/dragged_crib.h"
 #include "solve/day/plugboard_alone.h"
 #include "solve/day/plugboard_screened.h"
 #include "machine/step_table.h"
@@ -104,6 +105,7 @@ bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Repor
     if (plugboard_from_given(state, stop, reporter)) return true;
     MessageKey from_crib;
     if (plugboard_from_crib(state, stop, reporter, from_crib)) return true;
+    if (!from_crib.message && plugboard_from_dragged_crib(state, stop, reporter, from_crib)) return true;
     state.alone = true;
     if (!from_crib.message && screened_day(state)) return plugboard_screened(state, stop, reporter);
     return plugboard_alone(state, stop, reporter, from_crib);

@@ -1,0 +1,29 @@
+// The first plugboard from a crib at an unknown place (TEXT@?), dragged along its message: the
+// message's likeliest sixes letters (the day's pooled sixes search over it alone), the places
+// where the crib agrees with them (crib/crib_drag.h), and at the best of those places, best
+// first, the search of a crib at a known place (crib/crib_search.h) at the sixes start of the
+// letters that let the place through.
+#pragma once
+
+#include <atomic>
+
+#include "engine/reporter.h"
+#include "solve/day/day_state.h"
+
+namespace purple {
+
+constexpr int DRAG_GUESSES = 3;             // sixes candidates of the sixes stage
+constexpr int DRAG_PROBES = 7;              // further guesses of it, in the same order
+constexpr int DRAG_MOST_CONTRADICTIONS = 1;  // crib letters that may break a guess at a place
+constexpr int DRAG_PLACES = 8;              // places searched, at most
+constexpr int DRAG_START_ONLY = 3;          // ... of them where the crib contradicts its guess
+
+// When a message has a crib at an unknown place (the longest such, when there are several):
+// true with the day's plugboard and that message's settings when the best key found at the
+// places reaches what a solve of that message alone stops at (search_goal; the places after a
+// key that is solved by the score are not searched), or when stopped with no key; false otherwise, with the best key that
+// holds the crib (if any) in `short_of_bar`.
+bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter,
+                                 MessageKey& short_of_bar);
+
+}  // namespace purple
