@@ -459,9 +459,10 @@ TEST(PurpleSolveTrafficTest, FindsThePlugboardOfAnEightyLetterMessageWithGivenSe
     copy_day(folder, "day_known", {"day.txt", "m1.txt"});
     const ProgramResult run = run_solve({"--traffic", "day.txt", "-d", "sample_english.txt", "-o", "out"}, folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("== plugboard from the 1 message with given settings ==\n"
-                              "plugboard: PTDKULJAGZNWXEVYFCSOMRHQBI (score 360)\n"),
-              std::string::npos)
+    // A progress line may come between the two where the climb takes longer than its period.
+    const std::size_t header = run.output.find("== plugboard from the 1 message with given settings ==\n");
+    ASSERT_NE(header, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nplugboard: PTDKULJAGZNWXEVYFCSOMRHQBI (score 360)\n", header), std::string::npos)
         << run.output;
     const std::string solution = read_file(folder / "out/m1_solution.txt");
     EXPECT_EQ(line_value(solution, "key: "),
