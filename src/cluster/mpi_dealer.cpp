@@ -217,6 +217,7 @@ UnitDealer mpi_unit_dealer(const std::shared_ptr<MpiRanks>& ranks, int threads) 
     dealer.deal = [threads, ranks](const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results) {
         deal_batch(batch, run, results, threads, *ranks);
     };
+    dealer.workers = thread_count(threads) + world_size() - 1;
     return dealer;
 }
 
