@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <list>
 #include <memory>
@@ -93,17 +94,17 @@ int world_size() {
 // What rank 0 knows of the other ranks from one batch to the next.
 struct MpiRanks {
     std::vector<std::string> context_sent;  // the context each rank holds, sent only to ranks that lack it
-    // The unit each rank runs, if any: its batch, its place in it and when it was sent. A rank
-    // gets a unit only when it has none, so a result from a batch dealt earlier (a rank that
-    // was late) only frees the rank.
+    // The units each rank holds, in the order sent (it runs the first, the others wait in its
+    // queue, so that it need not wait on rank 0 between units): their batch, their place in it
+    // and when the rank took them up. A rank gets units only while it holds fewer than
+    // UNITS_AHEAD, so a result from a batch dealt earlier (a rank that was late) only frees it.
     struct Held {
-        bool busy = false;
         std::uint32_t batch = 0;
         std::int32_t unit = 0;
         std::chrono::steady_clock::time_point sent;
-        bool told = false;  // its silence has been reported
     };
-    std::vector<Held> held;
+    std::vector<std::deque<Held>> held;
+    std::vector<char> told;  // the rank's silence has been reported (until its next result)
     std::uint32_t batches = 0;
     Outbox outbox;
     double silent_seconds = 60;
@@ -111,6 +112,8 @@ struct MpiRanks {
 };
 
 namespace {
+
+constexpr std::size_t UNITS_AHEAD = 4;  // the units a rank holds at most: the one it runs and those next
 
 // A unit's message: its batch and its place in the batch, then its bytes.
 std::string unit_message(std::uint32_t batch, std::int32_t unit, const std::string& body) {
@@ -140,17 +143,23 @@ void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::str
         });
     const auto stopping = [&batch] { return batch.stop && batch.stop->load(); };
     const std::string context = message(static_cast<std::int32_t>(batch.kind), batch.context);
-    auto give = [&](int rank) {
-        MpiRanks::Held& held = ranks.held[static_cast<std::size_t>(rank)];
-        if (held.busy || stopping()) return;
-        const int k = next++;
-        if (k >= count) return;
-        if (ranks.context_sent[static_cast<std::size_t>(rank)] != context) {
-            send_later(ranks.outbox, rank, CONTEXT, context);
-            ranks.context_sent[static_cast<std::size_t>(rank)] = context;
+    const int size = world_size();
+    // Fills the rank's queue up to `most` units; a unit to wait behind another only while at
+    // least UNITS_AHEAD units a rank remain, so that near a batch's end no unit waits in a
+    // queue while another worker is free.
+    auto give = [&](int rank, std::size_t most) {
+        std::deque<MpiRanks::Held>& held = ranks.held[static_cast<std::size_t>(rank)];
+        while (held.size() < most && !stopping()) {
+            if (!held.empty() && count - next.load() < size * static_cast<int>(UNITS_AHEAD)) return;
+            const int k = next++;
+            if (k >= count) return;
+            if (ranks.context_sent[static_cast<std::size_t>(rank)] != context) {
+                send_later(ranks.outbox, rank, CONTEXT, context);
+                ranks.context_sent[static_cast<std::size_t>(rank)] = context;
+            }
+            send_later(ranks.outbox, rank, UNIT, unit_message(serial, k, batch.inputs[static_cast<std::size_t>(k)]));
+            held.push_back(MpiRanks::Held{serial, k, Clock::now()});
         }
-        send_later(ranks.outbox, rank, UNIT, unit_message(serial, k, batch.inputs[static_cast<std::size_t>(k)]));
-        held = MpiRanks::Held{true, serial, k, Clock::now(), false};
     };
     auto take = [&](int k, std::string result) {
         if (taken[static_cast<std::size_t>(k)]) return;
@@ -158,8 +167,8 @@ void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::str
         results[static_cast<std::size_t>(k)] = std::move(result);
         ++done;
     };
-    const int size = world_size();
-    for (int rank = 1; rank < size; ++rank) give(rank);
+    for (int rank = 1; rank < size; ++rank) give(rank, 1);
+    for (int rank = 1; rank < size; ++rank) give(rank, UNITS_AHEAD);
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(batch.tick_seconds));
     Clock::time_point next_tick = Clock::now() + period;
     while (done.load() < count) {
@@ -172,24 +181,33 @@ void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::str
             const std::uint32_t from = static_cast<std::uint32_t>(message_head(bytes));
             const std::string rest = bytes.size() >= 4 ? bytes.substr(4) : std::string();
             const std::int32_t k = message_head(rest);
-            if (rank > 0 && rank < size) ranks.held[static_cast<std::size_t>(rank)].busy = false;
+            if (rank > 0 && rank < size) {
+                // A rank's results come in the order its units were sent.
+                std::deque<MpiRanks::Held>& held = ranks.held[static_cast<std::size_t>(rank)];
+                if (!held.empty()) held.pop_front();
+                if (!held.empty()) held.front().sent = Clock::now();
+                ranks.told[static_cast<std::size_t>(rank)] = 0;
+            }
             if (from == serial && k >= 0 && k < count) take(k, rest.substr(sizeof k));
-            if (rank > 0 && rank < size) give(rank);
+            if (rank > 0 && rank < size) give(rank, UNITS_AHEAD);
             continue;
         }
         const Clock::time_point now = Clock::now();
         for (int rank = 1; rank < size; ++rank) {
-            MpiRanks::Held& held = ranks.held[static_cast<std::size_t>(rank)];
-            if (!held.busy || held.batch != serial || taken[static_cast<std::size_t>(held.unit)]) continue;
-            const double waited = std::chrono::duration<double>(now - held.sent).count();
-            if (!stopping() && waited < ranks.silent_seconds) continue;
-            if (!stopping() && !held.told) {
-                say_error(ranks.console, "rank %d has sent no result for %.0f s: its unit runs on rank 0 instead\n",
-                          rank, waited);
-                held.told = true;
+            for (const MpiRanks::Held& held : ranks.held[static_cast<std::size_t>(rank)]) {
+                if (held.batch != serial || taken[static_cast<std::size_t>(held.unit)]) continue;
+                const double waited = std::chrono::duration<double>(now - held.sent).count();
+                if (!stopping() && waited < ranks.silent_seconds) continue;
+                char& told = ranks.told[static_cast<std::size_t>(rank)];
+                if (!stopping() && !told) {
+                    say_error(ranks.console,
+                              "rank %d has sent no result for %.0f s: its unit runs on rank 0 instead\n", rank,
+                              waited);
+                    told = 1;
+                }
+                if (stopping() && waited < 1.0) continue;
+                take(held.unit, run(batch.inputs[static_cast<std::size_t>(held.unit)]));
             }
-            if (stopping() && waited < 1.0) continue;
-            take(held.unit, run(batch.inputs[static_cast<std::size_t>(held.unit)]));
         }
         clear_sent(ranks.outbox);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -207,6 +225,7 @@ std::shared_ptr<MpiRanks> mpi_ranks(const Reporter& console, double silent_secon
     auto ranks = std::make_shared<MpiRanks>();
     ranks->context_sent.resize(static_cast<std::size_t>(world_size()));
     ranks->held.resize(static_cast<std::size_t>(world_size()));
+    ranks->told.resize(static_cast<std::size_t>(world_size()), 0);
     ranks->silent_seconds = silent_seconds;
     ranks->console = console;
     return ranks;
@@ -217,6 +236,7 @@ UnitDealer mpi_unit_dealer(const std::shared_ptr<MpiRanks>& ranks, int threads) 
     dealer.deal = [threads, ranks](const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results) {
         deal_batch(batch, run, results, threads, *ranks);
     };
+    dealer.workers = thread_count(threads) + world_size() - 1;
     return dealer;
 }
 

@@ -22,6 +22,7 @@ UnitDealer local_unit_dealer(int threads) {
             },
             ticks);
     };
+    dealer.workers = thread_count(threads);
     return dealer;
 }
 

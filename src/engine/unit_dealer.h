@@ -32,6 +32,8 @@ struct UnitDealer {
     // Fills results[i] with the result of inputs[i]; `run` runs a unit here. Returns when every
     // unit is done.
     std::function<void(const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results)> deal;
+    // How many units it runs at once (0: not known), for a stage that sizes its batches.
+    int workers = 0;
 };
 
 // The dealer of one process: the units on `threads` threads (0: one per core).

@@ -13,7 +13,7 @@ namespace purple {
 
 RunUnit unit_runner(int kind, const std::string& context) {
     for (const UnitKindEntry* entry : {&TWENTIES_UNITS, &RESTART_UNITS, &SETTINGS_UNITS, &PLUGBOARD_UNITS, &POOLED_UNITS,
-                                       &REFINE_UNITS, &CRIB_UNITS, &CHANCE_UNITS})
+                                       &REFINE_UNITS, &CRIB_UNITS, &CHANCE_UNITS, &SETTING_CLIMB_UNITS})
         if (static_cast<int>(entry->kind) == kind) return entry->runner(context, nullptr);
     return RunUnit();
 }

@@ -213,7 +213,7 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     };
     FullKey key = run_restart_search(search, reporter);
     const std::int32_t found = key.score;
-    if (!stop.load()) refine_key(key, *state.ciphertext, state.trigrams, &stop);
+    if (!stop.load()) refine_key(key, *state.ciphertext, state.trigrams, workers_of(settings, stop));
     say(reporter, "restart search: %ld -> %ld (motion %s)\n", static_cast<long>(found), static_cast<long>(key.score),
         motion_digits(key.settings.motion).c_str());
     if (key.score > state.best.score) state.best = key;
@@ -240,7 +240,7 @@ constexpr int NEARBY_LETTERS = 600;
 void settle_nearby(SolveState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
     if (stop.load() || state.ciphertext->n >= NEARBY_LETTERS || key_arguments(state.best) == state.settled_key) return;
     const std::int32_t before = state.best.score;
-    if (refine_nearby_settings(state.best, *state.ciphertext, state.trigrams, &stop)) {
+    if (refine_nearby_settings(state.best, *state.ciphertext, state.trigrams, workers_of(*state.settings, stop))) {
         say(reporter, "\nsettings next to the key's: %ld -> %ld (%s)\n", static_cast<long>(before),
             static_cast<long>(state.best.score), key_arguments(state.best).c_str());
         note_stage(state, "settings next to the key's");

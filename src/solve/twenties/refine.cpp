@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "engine/incremental_climb.h"
+#include "machine/settings_text.h"
 #include "solve/work/stop.h"
 #include "solve/work/unit_bytes.h"
 
@@ -70,6 +72,49 @@ namespace {
 
 int& switch_start(MachineSettings& settings, int which) {
     return which == 0 ? settings.sixes_start : settings.twenties_start[which - 1];
+}
+
+// The settings a round of refine_key weighs against `base`: every other start position of a
+// single switch, in switch order.
+std::vector<MachineSettings> single_switch_moves(const MachineSettings& base) {
+    std::vector<MachineSettings> moves;
+    for (int which = 0; which < 1 + TWENTIES_SWITCHES; ++which) {
+        for (int position = 0; position < SWITCH_POSITIONS; ++position) {
+            MachineSettings settings = base;
+            if (position == switch_start(settings, which)) continue;
+            switch_start(settings, which) = position;
+            moves.push_back(settings);
+        }
+    }
+    return moves;
+}
+
+// The settings within one step of the key's on each of the four switches, the key's own left out.
+std::vector<MachineSettings> nearby_settings(const MachineSettings& key) {
+    std::vector<MachineSettings> nearby;
+    for (int offsets = 0; offsets < NEARBY_SETTINGS; ++offsets) {
+        if (offsets == NEARBY_SETTINGS / 2) continue;  // every offset 0: the key's own
+        MachineSettings settings = key;
+        int code = offsets;
+        for (int which = 0; which < 1 + TWENTIES_SWITCHES; ++which, code /= 3)
+            switch_start(settings, which) =
+                (switch_start(settings, which) + code % 3 - 1 + SWITCH_POSITIONS) % SWITCH_POSITIONS;
+        nearby.push_back(settings);
+    }
+    return nearby;
+}
+
+// The first trial that scores strictly above `best` and above every trial before it, as a
+// climb through them in turn keeps it; false when none beats `best`.
+bool take_best(const std::vector<FullKey>& trials, FullKey& best) {
+    bool improved = false;
+    for (const FullKey& trial : trials) {
+        if (trial.score > best.score) {
+            best = trial;
+            improved = true;
+        }
+    }
+    return improved;
 }
 
 }  // namespace
@@ -174,26 +219,137 @@ bool take_letters_and_trigrams(const std::string& context, std::size_t& at, Ciph
     return true;
 }
 
+namespace {
+
+// What every unit of the climbs at given settings needs: the letters, the trigram table, and
+// the climbs of units that have ended, kept for the next.
+struct SettingClimbUnits {
+    RefineUnits shared;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<IncrementalClimb>> free_climbs;
+};
+
+bool read_setting_climb_context(const std::string& context, SettingClimbUnits& units) {
+    return read_refine_context(context, units.shared);
+}
+
+// A unit's input is a key: its letters climbed at its settings as refine_key climbs them; the
+// result is the key found, "" for an input that does not read.
+std::string run_setting_climb_unit(SettingClimbUnits& units, const std::string& input, const std::atomic<bool>*) {
+    std::size_t at = 0;
+    FullKey key;
+    if (!take_bytes(input, at, key) || at != input.size()) return std::string();
+    std::uint8_t letters[ALPHABET_LETTERS];
+    if (!read_alphabet(std::string(reinterpret_cast<const char*>(key.alphabet), ALPHABET_LETTERS), letters))
+        return std::string();
+    std::unique_ptr<IncrementalClimb> climb;
+    {
+        std::lock_guard<std::mutex> lock(units.mutex);
+        if (!units.free_climbs.empty()) {
+            climb = std::move(units.free_climbs.back());
+            units.free_climbs.pop_back();
+        }
+    }
+    if (!climb) {
+        climb = std::make_unique<IncrementalClimb>();
+        const Ciphertext& ciphertext = *units.shared.ciphertext;
+        prepare_incremental_climb(*climb, ciphertext.letters, ciphertext.n, units.shared.trigrams);
+    }
+    const FullKey found = best_key_for_setting(*climb, key.settings, key.alphabet);
+    {
+        std::lock_guard<std::mutex> lock(units.mutex);
+        units.free_climbs.push_back(std::move(climb));
+    }
+    std::string result;
+    put_bytes(result, found);
+    return result;
+}
+
+RunUnit setting_climb_runner(const std::string& context, const std::atomic<bool>* stop) {
+    return shared_runner<SettingClimbUnits>(context, stop, read_setting_climb_context, run_setting_climb_unit);
+}
+
+// Every key of `starts` climbed at its settings, each a unit; false when the units' context or
+// a result does not read.
+bool climb_at_settings(const Workers& workers, const OpenUnits& open, const std::vector<FullKey>& starts,
+                       std::vector<FullKey>& found) {
+    std::vector<std::string> inputs;
+    for (const FullKey& start : starts) {
+        inputs.emplace_back();
+        put_bytes(inputs.back(), start);
+    }
+    const std::vector<std::string> results = deal_units(workers, open, std::move(inputs));
+    if (results.size() != starts.size()) return false;
+    found.assign(starts.size(), FullKey{});
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        std::size_t at = 0;
+        if (!take_bytes(results[k], at, found[k]) || at != results[k].size()) return false;
+    }
+    return true;
+}
+
+FullKey with_letters(const MachineSettings& settings, const std::uint8_t* alphabet) {
+    FullKey key;
+    key.settings = settings;
+    std::memcpy(key.alphabet, alphabet, ALPHABET_LETTERS);
+    return key;
+}
+
+// refine_key with every round's climbs dealt as units on `open`; false (the key untouched)
+// when a batch does not read.
+bool refine_key_dealt(FullKey& key, const Workers& workers, const OpenUnits& open) {
+    std::uint8_t found[ALPHABET_LETTERS];
+    std::memcpy(found, key.alphabet, ALPHABET_LETTERS);
+    std::vector<FullKey> climbed;
+    if (!climb_at_settings(workers, open, {with_letters(key.settings, found)}, climbed)) return false;
+    FullKey best = climbed[0];
+    for (bool improved = true; improved && !stop_requested(workers.stop);) {
+        const FullKey base = best;
+        std::vector<FullKey> trials;
+        for (const MachineSettings& settings : single_switch_moves(base.settings)) {
+            trials.push_back(with_letters(settings, base.alphabet));
+            trials.push_back(with_letters(settings, found));
+        }
+        if (!climb_at_settings(workers, open, trials, climbed)) return false;
+        improved = take_best(climbed, best);
+    }
+    key = best;
+    return true;
+}
+
+}  // namespace
+
+const UnitKindEntry SETTING_CLIMB_UNITS = {UnitKind::setting_climbs, setting_climb_runner};
+
+void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams, const Workers& workers) {
+    const OpenUnits open = open_units(SETTING_CLIMB_UNITS, letters_and_trigrams(ciphertext, trigrams), workers.stop);
+    FullKey dealt = key;
+    if (refine_key_dealt(dealt, workers, open)) {
+        key = dealt;
+    } else {
+        refine_key(key, ciphertext, trigrams, workers.stop);
+    }
+}
+
 bool refine_nearby_settings(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
                             const std::atomic<bool>* stop) {
-    auto climb = std::make_unique<IncrementalClimb>();
-    prepare_incremental_climb(*climb, ciphertext.letters, ciphertext.n, trigrams);
+    return refine_nearby_settings(key, ciphertext, trigrams, Workers{nullptr, 1, stop});
+}
+
+bool refine_nearby_settings(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
+                            const Workers& workers) {
+    const OpenUnits open = open_units(SETTING_CLIMB_UNITS, letters_and_trigrams(ciphertext, trigrams), workers.stop);
     bool changed = false;
-    for (bool improved = true; improved && !stop_requested(stop);) {
+    for (bool improved = true; improved && !stop_requested(workers.stop);) {
         improved = false;
+        std::vector<FullKey> trials;
+        for (const MachineSettings& settings : nearby_settings(key.settings))
+            trials.push_back(with_letters(settings, key.alphabet));
+        std::vector<FullKey> climbed;
+        if (!climb_at_settings(workers, open, trials, climbed)) return changed;
         FullKey best = key;
-        for (int offsets = 0; offsets < NEARBY_SETTINGS && !stop_requested(stop); ++offsets) {
-            if (offsets == NEARBY_SETTINGS / 2) continue;  // every offset 0: the key's own
-            MachineSettings settings = key.settings;
-            int code = offsets;
-            for (int which = 0; which < 1 + TWENTIES_SWITCHES; ++which, code /= 3)
-                switch_start(settings, which) = (switch_start(settings, which) + code % 3 - 1 + SWITCH_POSITIONS) %
-                                                SWITCH_POSITIONS;
-            const FullKey trial = best_key_for_setting(*climb, settings, key.alphabet);
-            if (trial.score > best.score) best = trial;
-        }
-        if (best.score > key.score) {
-            refine_key(best, ciphertext, trigrams, stop);
+        if (take_best(climbed, best)) {
+            if (!refine_key_dealt(best, workers, open)) refine_key(best, ciphertext, trigrams, workers.stop);
             key = best;
             changed = improved = true;
         }

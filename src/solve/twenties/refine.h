@@ -26,6 +26,10 @@ std::int32_t climb_whole_alphabet(IncrementalClimb& climb, std::uint8_t* alphabe
 void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
                 const std::atomic<bool>* stop = nullptr);
 
+// The same refinement with each round's climbs (one a setting it weighs) dealt as units on
+// `workers`: the same key for any number of threads or ranks. Looks at the stop between rounds.
+void refine_key(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams, const Workers& workers);
+
 // refine_key for several keys side by side, each key a unit of work.
 void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const NgramTable& trigrams,
                  const Workers& workers);
@@ -40,6 +44,9 @@ void refine_keys(std::vector<FullKey>& keys, const Ciphertext& ciphertext, const
 constexpr int NEARBY_SETTINGS = 81;
 bool refine_nearby_settings(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
                             const std::atomic<bool>* stop = nullptr);
+// The same with the climbs at the nearby settings, and the refinement, dealt as units on `workers`.
+bool refine_nearby_settings(FullKey& key, const Ciphertext& ciphertext, const NgramTable& trigrams,
+                            const Workers& workers);
 
 // The letters searched and the trigram table as a unit context begins with them (the
 // refinement's units and the chance measurement's), and read back from `at` on; false when
@@ -47,6 +54,10 @@ bool refine_nearby_settings(FullKey& key, const Ciphertext& ciphertext, const Ng
 std::string letters_and_trigrams(const Ciphertext& ciphertext, const NgramTable& trigrams);
 bool take_letters_and_trigrams(const std::string& context, std::size_t& at, Ciphertext& ciphertext,
                                NgramTable& trigrams);
+
+// Climbs at given settings (refine_key's and the nearby settings' trials): the context holds the
+// letters and the trigram table, an input a key whose letters are climbed at its settings.
+extern const UnitKindEntry SETTING_CLIMB_UNITS;
 
 // Refinement units: the context holds the letters and the trigram table, an input a key.
 extern const UnitKindEntry REFINE_UNITS;

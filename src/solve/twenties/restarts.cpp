@@ -157,15 +157,20 @@ std::string run_restart_unit(RestartUnits& units, const std::string& input, cons
     return result;
 }
 
-// One sweep: a climb at each combination of switches 2 and 3, 25 combinations a unit.
-SweepBest sweep(const RestartSearch& search, const OpenUnits& open, const ClimbFloors& floors, const FullKey& start,
-                int round, int motion, int switch1) {
-    std::vector<std::string> inputs;
+// A sweep (round, motion, switch-1 position, all 0-based) as the search runs them in turn.
+struct SweepAt {
+    int round = 0, motion = 0, switch1 = 0;
+};
+
+// The units of one sweep: a climb at each combination of switches 2 and 3, 25 combinations a
+// unit, added to `inputs`.
+void add_sweep_inputs(const RestartSearch& search, const ClimbFloors& floors, const SweepAt& at,
+                      std::vector<std::string>& inputs) {
     for (int second = 0; second < SWITCH_POSITIONS; ++second) {
         SweepUnit unit;
-        unit.round = round;
-        unit.motion = motion;
-        unit.switch1 = switch1;
+        unit.round = at.round;
+        unit.motion = at.motion;
+        unit.switch1 = at.switch1;
         unit.second = second;
         unit.passes = search.chain.passes;
         unit.stale = search.chain.stale;
@@ -174,22 +179,35 @@ SweepBest sweep(const RestartSearch& search, const OpenUnits& open, const ClimbF
         unit.floors[1] = floors.after[1];
         inputs.push_back(sweep_unit_input(unit));
     }
+}
+
+// The best of one sweep from its units' results (results[first .. first + 25)).
+SweepBest sweep_best(const std::vector<std::string>& results, std::size_t first, const FullKey& start,
+                     const SweepAt& at) {
     SweepBest best;
-    for (const std::string& result : deal_units(search.workers, open, std::move(inputs))) {
+    for (std::size_t k = first; k < first + SWITCH_POSITIONS && k < results.size(); ++k) {
         SweepResult read;
-        if (!read_sweep_result(result, read) || read.combination < 0) continue;
+        if (!read_sweep_result(results[k], read) || read.combination < 0) continue;
         SweepBest found;
         found.combination = read.combination;
         std::memcpy(found.key.alphabet, read.alphabet, ALPHABET_LETTERS);
         found.key.score = read.score;
         found.key.settings = start.settings;
-        found.key.settings.twenties_start[0] = switch1;
+        found.key.settings.twenties_start[0] = at.switch1;
         found.key.settings.twenties_start[1] = found.combination / SWITCH_POSITIONS;
         found.key.settings.twenties_start[2] = found.combination % SWITCH_POSITIONS;
-        found.key.settings.motion = stage_motion(motion);
+        found.key.settings.motion = stage_motion(at.motion);
         if (better(found, best)) best = found;
     }
     return best;
+}
+
+// Sweeps dealt as one batch: on one thread a sweep at a time; on more, the six motions' sweeps
+// of a switch-1 position, so that the units of one sweep's end do not leave the other workers
+// idle (the search still takes the sweeps' results in turn and ends where it would have; the
+// sweeps dealt past its end are the only work lost).
+int sweeps_per_batch(const Workers& workers) {
+    return worker_count(workers) == 1 ? 1 : MOTION_COUNT;
 }
 
 ClimbFloors measure_climb_floors(RestartUnits& units, const RestartSearch& search) {
@@ -255,31 +273,35 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
     const int first = search.switch1_from - 1;
     const int sweeps_per_round = (SWITCH_POSITIONS - first) * MOTION_COUNT;
     const int sweeps = sweeps_per_round * search.rounds;
-    int done = 0;
-    for (int round = 0; round < search.rounds; ++round) {
-        for (int switch1 = first; switch1 < SWITCH_POSITIONS; ++switch1) {
-            for (int motion = 0; motion < MOTION_COUNT; ++motion) {
-                if (done < search.first_sweep) {
-                    ++done;
-                    continue;
-                }
-                if (stop_requested(search.workers.stop)) return best;
-                const SweepBest found = sweep(search, open, floors, start, round, motion, switch1);
-                if (found.combination >= 0 && found.key.score > best.score) best = found.key;
-                if (stop_requested(search.workers.stop)) return best;  // a sweep cut short does not count as done
-                ++done;
-                if (search.sweep_done) search.sweep_done(done, best);
-                if (search.screen && found.combination >= 0 && search.screen(found.key)) return found.key;
-                if (best.score >= search.good_enough) return best;
-                const Clock::time_point now = Clock::now();
-                if (std::chrono::duration<double>(now - last_progress).count() >= search.progress_seconds) {
-                    last_progress = now;
-                    const double elapsed = std::chrono::duration<double>(now - began).count();
-                    const std::string whole =
-                        search.whole_left ? search.whole_left(static_cast<double>(done) / sweeps) : "";
-                    report_progress(reporter, restart_progress_lines(round + 1, search.rounds, done, sweeps,
-                                                                     elapsed, best, ciphertext, whole));
-                }
+    std::vector<SweepAt> order;
+    for (int round = 0; round < search.rounds; ++round)
+        for (int switch1 = first; switch1 < SWITCH_POSITIONS; ++switch1)
+            for (int motion = 0; motion < MOTION_COUNT; ++motion) order.push_back(SweepAt{round, motion, switch1});
+    const int per_batch = sweeps_per_batch(search.workers);
+    for (int done = std::min(search.first_sweep, sweeps); done < sweeps;) {
+        if (stop_requested(search.workers.stop)) return best;
+        const int batch_begin = done, batch_end = std::min(sweeps, done + per_batch);
+        std::vector<std::string> inputs;
+        for (int k = batch_begin; k < batch_end; ++k) add_sweep_inputs(search, floors, order[static_cast<std::size_t>(k)], inputs);
+        const std::vector<std::string> results = deal_units(search.workers, open, std::move(inputs));
+        for (int k = batch_begin; k < batch_end; ++k) {
+            const SweepAt& at = order[static_cast<std::size_t>(k)];
+            const SweepBest found =
+                sweep_best(results, static_cast<std::size_t>(k - batch_begin) * SWITCH_POSITIONS, start, at);
+            if (found.combination >= 0 && found.key.score > best.score) best = found.key;
+            if (stop_requested(search.workers.stop)) return best;  // a sweep cut short does not count as done
+            ++done;
+            if (search.sweep_done) search.sweep_done(done, best);
+            if (search.screen && found.combination >= 0 && search.screen(found.key)) return found.key;
+            if (best.score >= search.good_enough) return best;
+            const Clock::time_point now = Clock::now();
+            if (std::chrono::duration<double>(now - last_progress).count() >= search.progress_seconds) {
+                last_progress = now;
+                const double elapsed = std::chrono::duration<double>(now - began).count();
+                const std::string whole =
+                    search.whole_left ? search.whole_left(static_cast<double>(done) / sweeps) : "";
+                report_progress(reporter, restart_progress_lines(at.round + 1, search.rounds, done, sweeps,
+                                                                 elapsed, best, ciphertext, whole));
             }
         }
     }

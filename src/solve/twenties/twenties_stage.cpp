@@ -43,37 +43,83 @@ void resume_motions(const TwentiesStage& stage, MotionState states[MOTION_COUNT]
     }
 }
 
-// One round: every motion still going taken on to `end` combinations, its new records added
-// to its report in motion order.
-void run_round(const TwentiesStage& stage, const OpenUnits& open, int end, MotionState states[MOTION_COUNT],
-               MotionOutcome outcomes[MOTION_COUNT]) {
-    std::vector<std::string> inputs;
-    std::vector<int> motions;
-    for (int m = 0; m < MOTION_COUNT; ++m) {
-        if (outcomes[m].failed || outcomes[m].complete) continue;
-        if (!states[m].started && !write_report_head(stage.report_paths[m].c_str(), stage.cipher_path, stage.source_path)) {
-            outcomes[m].failed = true;
-            continue;
-        }
-        inputs.push_back(twenties_unit_input(m, end, states[m]));
-        motions.push_back(m);
-    }
-    const std::vector<std::string> results =
-        deal_units(stage.workers, open, std::move(inputs));
+// A motion's rounds dealt ahead of the round the stage takes next: each one's state and the
+// records it adds to the report (ok: its result read).
+struct RoundAhead {
+    MotionState state;
+    std::string records;
+    bool ok = false;
+};
+
+// A motion still going, as the stage has taken its rounds.
+bool going(const MotionOutcome& outcome) {
+    return !outcome.failed && !outcome.complete;
+}
+
+// One batch: a round for each motion that the next round to take (ending at `end`) waits for,
+// in motion order, at most one per worker; when fewer wait than there are workers, the
+// motions least far ahead fill the batch with their next rounds (never a motion twice, never
+// past its last combination), so that six motions keep four or five workers busy. The
+// results wait in `ahead` until the stage takes their round.
+void deal_rounds(const TwentiesStage& stage, const OpenUnits& open, int end, const MotionState states[MOTION_COUNT],
+                 MotionOutcome outcomes[MOTION_COUNT], std::vector<RoundAhead> ahead[MOTION_COUNT]) {
     const int per_motion = stage_combinations(stage.switch1_from);
+    const int workers = worker_count(stage.workers);
+    std::vector<int> motions;
+    bool chosen[MOTION_COUNT] = {};
+    const auto can_go_on = [&](int m) {
+        if (chosen[m] || !going(outcomes[m])) return false;
+        return ahead[m].empty() || (ahead[m].back().ok && !ahead[m].back().state.outcome.complete);
+    };
+    for (std::size_t lead = 0; lead <= MOTION_COUNT; ++lead)
+        for (int m = 0; m < MOTION_COUNT && static_cast<int>(motions.size()) < workers; ++m) {
+            if (ahead[m].size() != lead || !can_go_on(m)) continue;
+            if (lead > 0 && motions.empty()) break;  // nothing waits: the stage takes its round first
+            if (!states[m].started &&
+                !write_report_head(stage.report_paths[m].c_str(), stage.cipher_path, stage.source_path)) {
+                outcomes[m].failed = true;
+                continue;
+            }
+            chosen[m] = true;
+            motions.push_back(m);
+        }
+    std::vector<std::string> inputs;
+    for (const int m : motions) {
+        const MotionState& from = ahead[m].empty() ? states[m] : ahead[m].back().state;
+        const int unit_end = end + TWENTIES_ROUND_COMBINATIONS * static_cast<int>(ahead[m].size());
+        inputs.push_back(twenties_unit_input(m, unit_end, from));
+    }
+    const std::vector<std::string> results = deal_units(stage.workers, open, std::move(inputs));
     for (std::size_t k = 0; k < motions.size(); ++k) {
-        const int m = motions[k];
-        std::string records;
-        MotionState state;
-        if (k >= results.size() || !read_twenties_unit_result(results[k], per_motion, state, records) ||
-            !append_to_report(stage.report_paths[m], records)) {
+        RoundAhead round;
+        round.ok = k < results.size() && read_twenties_unit_result(results[k], per_motion, round.state, round.records);
+        ahead[motions[k]].push_back(std::move(round));
+    }
+}
+
+// Whether every motion still going has its round ending at the stage's next end dealt.
+bool round_dealt(const MotionOutcome outcomes[MOTION_COUNT], const std::vector<RoundAhead> ahead[MOTION_COUNT]) {
+    for (int m = 0; m < MOTION_COUNT; ++m)
+        if (going(outcomes[m]) && ahead[m].empty()) return false;
+    return true;
+}
+
+// Takes each motion's next round dealt (its records added to its report), in motion order.
+void take_round(const TwentiesStage& stage, MotionState states[MOTION_COUNT], MotionOutcome outcomes[MOTION_COUNT],
+                std::vector<RoundAhead> ahead[MOTION_COUNT]) {
+    for (int m = 0; m < MOTION_COUNT; ++m) {
+        if (!going(outcomes[m]) || ahead[m].empty()) continue;
+        RoundAhead round = std::move(ahead[m].front());
+        ahead[m].erase(ahead[m].begin());
+        if (!round.ok || !append_to_report(stage.report_paths[m], round.records)) {
             outcomes[m].failed = true;
+            ahead[m].clear();
             continue;
         }
         std::error_code error;
-        state.report_bytes = std::filesystem::file_size(stage.report_paths[m], error);
-        states[m] = state;
-        outcomes[m] = state.outcome;
+        round.state.report_bytes = std::filesystem::file_size(stage.report_paths[m], error);
+        states[m] = round.state;
+        outcomes[m] = round.state.outcome;
     }
 }
 
@@ -105,9 +151,17 @@ int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext,
     const int per_motion = stage_combinations(stage.switch1_from);
     int done = 0;  // combinations each motion had gone through when the stage was taken up
     for (int m = 0; m < MOTION_COUNT; ++m) done = std::max(done, outcomes[m].combinations);
+    std::vector<RoundAhead> ahead[MOTION_COUNT];
     for (int end = done + TWENTIES_ROUND_COMBINATIONS;; end += TWENTIES_ROUND_COMBINATIONS) {
-        run_round(stage, open, end, states, outcomes);
-        if (stop_requested(stage.workers.stop)) return -1;
+        do {
+            deal_rounds(stage, open, end, states, outcomes, ahead);
+            if (stop_requested(stage.workers.stop)) {
+                // Stopped: every motion as far as its units went.
+                for (int round = 0; round <= MOTION_COUNT; ++round) take_round(stage, states, outcomes, ahead);
+                return -1;
+            }
+        } while (!round_dealt(outcomes, ahead));
+        take_round(stage, states, outcomes, ahead);
         if (stage.round_done) stage.round_done(states);
         const int reached = motion_reaching(stage, outcomes);
         if (reached >= 0 || end >= per_motion) return reached;

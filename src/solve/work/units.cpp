@@ -1,6 +1,9 @@
 #include "solve/work/units.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "engine/thread_pool.h"
 
 namespace purple {
 
@@ -10,6 +13,11 @@ OpenUnits open_units(const UnitKindEntry& kind, std::string context, const std::
     units.run = kind.runner(context, stop);
     units.context = std::move(context);
     return units;
+}
+
+int worker_count(const Workers& workers) {
+    if (workers.dealer) return std::max(1, workers.dealer->workers);
+    return thread_count(workers.threads);
 }
 
 std::vector<std::string> deal_units(const Workers& workers, const OpenUnits& units, std::vector<std::string> inputs,

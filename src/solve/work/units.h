@@ -22,6 +22,7 @@ enum class UnitKind : int {
     refine_key = 6,
     crib_search = 7,
     chance_scores = 8,
+    setting_climbs = 9,
 };
 
 // The runner of a kind's units once their context is read: an empty function when the context
@@ -49,6 +50,9 @@ struct Workers {
     int threads = 0;
     const std::atomic<bool>* stop = nullptr;
 };
+
+// How many units `workers` run at once (1 when a dealer does not say).
+int worker_count(const Workers& workers);
 
 // Progress of a batch: `tick(done)` every `seconds` while units remain (none when empty).
 struct UnitTicks {

@@ -76,6 +76,23 @@ TEST_F(RefineKeyTest, SameKeysAsUnitsOfWork) {
     }
 }
 
+// With each round's climbs dealt as units (on threads, or each read from its bytes alone as
+// another process reads it), the refinement takes the same steps: the same key and score as
+// one climb through them, for a key whose switch must move and one whose letters must.
+TEST_F(RefineKeyTest, DealtClimbsRefineAsOneClimbDoes) {
+    const UnitDealer elsewhere = elsewhere_dealer();
+    for (const Damage& damage : {DAMAGES[3], DAMAGES[5], DAMAGES[0]}) {
+        FullKey here = damage.key;
+        refine_key(here, *ciphertext_, *trigrams_);
+        for (const Workers& workers : {Workers{nullptr, 3, nullptr}, Workers{&elsewhere, 1, nullptr}}) {
+            FullKey dealt = damage.key;
+            refine_key(dealt, *ciphertext_, *trigrams_, workers);
+            EXPECT_EQ(key_arguments(dealt), key_arguments(here)) << damage.name;
+            EXPECT_EQ(dealt.score, here.score) << damage.name;
+        }
+    }
+}
+
 // A key one step off on three switches at once (a German 200-letter message was called solved
 // with such a key, 84 % of its plaintext right) is mended by the settings next to it, the
 // wrapping from position 1 to 25 included; the right key stays as it is.
@@ -84,9 +101,15 @@ TEST_F(RefineKeyTest, NearbySettingsMendAKeyOffOnSeveralSwitches) {
     shorter->n = 200;
     FullKey off = make_key("VCXMTP", "KWRJZSAFDBGOEUIQLHNY", 19, 1, 20, 1, Motion{1, 0, 2});
     off.score = score_key(off, *shorter, *trigrams_);
+    FullKey dealt = off;
     EXPECT_TRUE(refine_nearby_settings(off, *shorter, *trigrams_));
     EXPECT_EQ(key_arguments(off), key_arguments(SHORT_KEY));
     EXPECT_EQ(off.score, score_key(SHORT_KEY, *shorter, *trigrams_));
+    // Its climbs as units read from their bytes alone: the same key.
+    const UnitDealer elsewhere = elsewhere_dealer();
+    EXPECT_TRUE(refine_nearby_settings(dealt, *shorter, *trigrams_, Workers{&elsewhere, 1, nullptr}));
+    EXPECT_EQ(key_arguments(dealt), key_arguments(off));
+    EXPECT_EQ(dealt.score, off.score);
     FullKey right = SHORT_KEY;
     right.score = score_key(right, *shorter, *trigrams_);
     EXPECT_FALSE(refine_nearby_settings(right, *shorter, *trigrams_));

@@ -67,9 +67,21 @@ TEST_F(RestartSearchTest, FindsTheKeyTheSameWayOnAnyNumberOfThreads) {
     EXPECT_EQ(found.settings.twenties_start[2], 3);
     EXPECT_EQ(motion_digits(found.settings.motion), "123");
 
-    const FullKey again = run_restart_search(search(1), quiet_reporter());
-    EXPECT_EQ(twenties_of(again), twenties_of(found));
-    EXPECT_EQ(again.score, found.score);
+    // One thread deals a sweep at a time, three the six motions' sweeps at once: the search
+    // still takes them in turn, each sweep's checkpoint the same, and ends at the same one.
+    std::vector<std::string> sweeps[2];
+    FullKey again[2];
+    for (int k = 0; k < 2; ++k) {
+        RestartSearch counted = search(k == 0 ? 1 : 3);
+        counted.sweep_done = [&sweeps, k](int done, const FullKey& best) {
+            sweeps[k].push_back(std::to_string(done) + " " + key_arguments(best) + " " + std::to_string(best.score));
+        };
+        again[k] = run_restart_search(counted, quiet_reporter());
+        EXPECT_EQ(twenties_of(again[k]), twenties_of(found));
+        EXPECT_EQ(again[k].score, found.score);
+    }
+    EXPECT_FALSE(sweeps[0].empty());
+    EXPECT_EQ(sweeps[1], sweeps[0]);
 
     // As units of work, each read from its bytes alone (the climbs' floors among them).
     RestartSearch as_units = search(1);

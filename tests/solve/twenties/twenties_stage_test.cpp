@@ -60,18 +60,23 @@ TEST(TwentiesStageTest, AKeyThatReadsEndsTheRoundTheSameOnAnyNumberOfThreads) {
     const std::unique_ptr<Ciphertext> ciphertext = read_cipher_file(fixture_path("solve/short_cipher.txt"));
     ScratchFolder folder;
     const StageRun one = run_stage(*ciphertext, 1, folder);
-    const StageRun two = run_stage(*ciphertext, 2, folder);
     ASSERT_EQ(one.reached, 2) << "motion 213";
     EXPECT_EQ(twenties_of(one.outcomes[2].best), "KWRJZSAFDBGOEUIQLHNY");
-    EXPECT_EQ(two.reached, one.reached);
-    for (int m = 0; m < MOTION_COUNT; ++m) {
-        // Every motion stops at the end of the round holding combination 452.
-        EXPECT_EQ(one.outcomes[m].combinations, 475) << m;
-        EXPECT_FALSE(one.outcomes[m].complete) << m;
-        EXPECT_EQ(two.outcomes[m].combinations, one.outcomes[m].combinations) << m;
-        EXPECT_EQ(two.outcomes[m].best.score, one.outcomes[m].best.score) << m;
-        EXPECT_EQ(twenties_of(two.outcomes[m].best), twenties_of(one.outcomes[m].best)) << m;
-        EXPECT_EQ(read_file(report_path(folder, 2, m)), read_file(report_path(folder, 1, m))) << m;
+    // Four and five threads deal some motions' next rounds ahead of the others' (six motions
+    // on fewer workers): the rounds past the stage's end are dropped, their records unwritten.
+    for (const int threads : {2, 4, 5}) {
+        const StageRun more = run_stage(*ciphertext, threads, folder);
+        EXPECT_EQ(more.reached, one.reached) << threads;
+        for (int m = 0; m < MOTION_COUNT; ++m) {
+            // Every motion stops at the end of the round holding combination 452.
+            EXPECT_EQ(one.outcomes[m].combinations, 475) << m;
+            EXPECT_FALSE(one.outcomes[m].complete) << m;
+            EXPECT_EQ(more.outcomes[m].combinations, one.outcomes[m].combinations) << threads << " " << m;
+            EXPECT_EQ(more.outcomes[m].best.score, one.outcomes[m].best.score) << threads << " " << m;
+            EXPECT_EQ(twenties_of(more.outcomes[m].best), twenties_of(one.outcomes[m].best)) << threads << " " << m;
+            EXPECT_EQ(read_file(report_path(folder, threads, m)), read_file(report_path(folder, 1, m)))
+                << threads << " " << m;
+        }
     }
 }
 
