@@ -10,6 +10,7 @@
 #include "attacks/intake.h"
 #include "solve/crib/crib_drag.h"
 #include "solve/crib/crib_search.h"
+#include "support/cipher_file.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
 #include "support/unit_dealers.h"
@@ -17,19 +18,6 @@
 using namespace purple;
 
 namespace {
-
-std::vector<std::uint8_t> m2_letters() {
-    std::vector<std::uint8_t> letters;
-    EXPECT_TRUE(read_message_letters(fixture_path("solve/day/m2.txt").c_str(), letters));
-    return letters;
-}
-
-std::string p2_text() {
-    std::string text;
-    for (const char c : read_file(fixture_path("solve/day/p2.txt")))
-        if (c >= 'A' && c <= 'Z') text += c;
-    return text;
-}
 
 SixesCandidate guess_of(const char* letters, int position) {
     SixesCandidate guess;
@@ -45,8 +33,8 @@ SixesCandidate guess_of(const char* letters, int position) {
 // break the sixes matches there, and a guess with one letter wrong contradicts the crib at its
 // own place once the crib holds that letter or stands over it.
 TEST(CribDragTest, TheRightGuessAgreesAtTheCribsPlaceOnly) {
-    const std::vector<std::uint8_t> cipher = m2_letters();
-    const std::string plain = p2_text();
+    const std::vector<std::uint8_t> cipher = day_m2_letters();
+    const std::string plain = day_p2_text();
     const SixesCandidate right = guess_of("PSKMDG", 4);
     for (const int first : {0, 37, 120}) {
         const std::string crib = plain.substr(static_cast<std::size_t>(first), 10);
@@ -92,8 +80,8 @@ TEST(CribDragTest, TheRightGuessAgreesAtTheCribsPlaceOnly) {
 // 10 crib letters, the same on one thread and with its units run from their bytes, among fewer
 // placements than with the start alone fixed.
 TEST(CribDragTest, SearchWithTheGuessFixedFindsTheKey) {
-    const std::vector<std::uint8_t> cipher = m2_letters();
-    const std::string plain = p2_text();
+    const std::vector<std::uint8_t> cipher = day_m2_letters();
+    const std::string plain = day_p2_text();
     TrafficMessage known;
     known.motion_known = true;
     known.settings.motion = Motion{1, 0, 2};

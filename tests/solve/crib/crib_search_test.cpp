@@ -15,6 +15,7 @@
 #include "solve/crib/crib_units.h"
 #include "solve/crib/letter_model.h"
 #include "solve/key/motions.h"
+#include "support/cipher_file.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
 #include "support/unit_dealers.h"
@@ -24,19 +25,6 @@ using namespace purple;
 namespace {
 
 constexpr const char* PLUGBOARD = "PSKMDGZTJQWLBYNCAUIXHFOVER";  // the fixture day's
-
-std::vector<std::uint8_t> m2_letters() {
-    std::vector<std::uint8_t> letters;
-    EXPECT_TRUE(read_message_letters(fixture_path("solve/day/m2.txt").c_str(), letters));
-    return letters;
-}
-
-std::string p2_text() {
-    std::string text;
-    for (const char c : read_file(fixture_path("solve/day/p2.txt")))
-        if (c >= 'A' && c <= 'Z') text += c;
-    return text;
-}
 
 MachineSettings m2_settings() {  // positions 4,17,9,22, motion 213
     MachineSettings settings;
@@ -87,8 +75,8 @@ TEST(CribMenuTest, RowsAreTheMachinesPermutationsAtTheCrib) {
 // Under the key's settings the key's own placement is let through; a crib with one letter
 // wrong, or the right crib under another motion, lets no placement through.
 TEST(CribMenuTest, RightSettingsSurviveAndContradictionsRuleOut) {
-    const std::vector<std::uint8_t> cipher = m2_letters();
-    const std::string plain = p2_text();
+    const std::vector<std::uint8_t> cipher = day_m2_letters();
+    const std::string plain = day_p2_text();
     std::string wrong_letter = plain.substr(40, 40);
     wrong_letter[17] = wrong_letter[17] == 'Q' ? 'Z' : 'Q';
     MachineSettings other_motion = m2_settings();
@@ -129,7 +117,7 @@ TEST(CribMenuTest, RightSettingsSurviveAndContradictionsRuleOut) {
 // with its units run from their bytes alone. The motion and switch 1 are given so that the
 // search stays short; with no score good enough to stop early, every key is climbed.
 TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreadsAndAsUnits) {
-    const std::vector<std::uint8_t> cipher = m2_letters();
+    const std::vector<std::uint8_t> cipher = day_m2_letters();
     TrafficMessage known;
     known.motion_known = true;
     known.settings.motion = m2_settings().motion;
@@ -139,7 +127,7 @@ TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreadsAndAsUnits) {
         CribSearch search;
         if (threads == 0) search.workers.dealer = &elsewhere;
         search.cipher = &cipher;
-        search.crib = Crib{p2_text().substr(0, 15), 1};
+        search.crib = Crib{day_p2_text().substr(0, 15), 1};
         search.known = &known;
         search.switch1_from = 16;  // switch 1 from 17, the key's
         search.source = &english_tables().source;
@@ -163,8 +151,8 @@ TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreadsAndAsUnits) {
 // once the stop is set, and gives "" for an input that does not read; a context that does not
 // read gives no runner.
 TEST(CribUnitsTest, MenuUnitHonoursStopAndRefusesBadBytes) {
-    const std::vector<std::uint8_t> cipher = m2_letters();
-    const Crib crib{p2_text().substr(0, 15), 1};
+    const std::vector<std::uint8_t> cipher = day_m2_letters();
+    const Crib crib{day_p2_text().substr(0, 15), 1};
     MenuPlan plan;
     plan.motions = {2};  // stage_motion(2): 213, the key's
     plan.sixes = {3, 3};
