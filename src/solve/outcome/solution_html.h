@@ -1,6 +1,6 @@
 // The solution as one self-contained HTML page, to read in a browser: the key, the verdict
 // drawn against what wrong keys reach, the plaintext with the letters the sixes switch
-// deciphered marked, and the best score over the run. The page fetches nothing (inline CSS,
+// deciphered marked, and the best score over the run (the charts: solution_charts.h). The page fetches nothing (inline CSS,
 // inline SVG, no scripts) and every text in it is escaped.
 #pragma once
 
@@ -8,25 +8,15 @@
 #include <vector>
 
 #include "solve/outcome/solution.h"
+#include "solve/outcome/solution_charts.h"
 
 namespace purple {
-
-// `text` with &, <, >, " and ' as character references.
-std::string html_escape(const std::string& text);
 
 // The plaintext in groups of five, ten groups to a line (as group_letters), every run of
 // letters the sixes switch deciphered in <span class="sx">. A cipher letter that is one of the
 // key's sixes letters goes through the sixes switch and comes out as one of them, so those
 // are the plaintext letters that are sixes letters.
 std::string marked_plaintext_html(const Solution& solution);
-
-// The verdict as an SVG chart: the fitted density and the measured range of the wrong keys'
-// scores, the bar and the key's score as vertical lines, and real text's score; without a
-// measurement (solution.chance.samples 0) the key's score against real text's alone.
-std::string verdict_svg(const Solution& solution);
-
-// The best score after each stage (solution.progress) as an SVG line; empty for no stages.
-std::string progress_svg(const Solution& solution);
 
 // The page of one message's solution.
 std::string solution_html(const Solution& solution);
