@@ -48,4 +48,16 @@ std::vector<std::size_t> alone_order(const DayState& state) {
     return order;
 }
 
+bool longest_crib(DayState& state, bool (*takes)(const Crib& crib, int letters), DayMessage*& chosen,
+                  const Crib*& crib) {
+    chosen = nullptr;
+    crib = nullptr;
+    for (DayMessage& message : state.messages)
+        for (const Crib& candidate : message.known->cribs)
+            if (takes(candidate, static_cast<int>(message.searched.size())) &&
+                (!crib || candidate.text.size() > crib->text.size()))
+                chosen = &message, crib = &candidate;
+    return crib != nullptr;
+}
+
 }  // namespace purple

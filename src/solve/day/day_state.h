@@ -93,4 +93,9 @@ std::string share_text(double share);
 // equals first).
 std::vector<std::size_t> alone_order(const DayState& state);
 
+// The longest of the day's cribs that `takes` (a crib and its message's searched letters)
+// takes, the first of equals first, and its message; false when there is none.
+bool longest_crib(DayState& state, bool (*takes)(const Crib& crib, int letters), DayMessage*& chosen,
+                  const Crib*& crib);
+
 }  // namespace purple

@@ -18,19 +18,9 @@ namespace purple {
 
 namespace {
 
-// The longest crib at an unknown place that fits in its message's searched letters.
-bool longest_dragged_crib(DayState& state, DayMessage*& chosen, const Crib*& crib) {
-    chosen = nullptr;
-    crib = nullptr;
-    for (DayMessage& message : state.messages) {
-        for (const Crib& candidate : message.known->cribs) {
-            if (candidate.position != UNKNOWN_CRIB_PLACE || candidate.text.empty() ||
-                candidate.text.size() > message.searched.size())
-                continue;
-            if (!crib || candidate.text.size() > crib->text.size()) chosen = &message, crib = &candidate;
-        }
-    }
-    return crib != nullptr;
+// A crib at an unknown place that fits in its message's searched letters.
+bool dragged_crib_fits(const Crib& crib, int letters) {
+    return crib.position == UNKNOWN_CRIB_PLACE && !crib.text.empty() && static_cast<int>(crib.text.size()) <= letters;
 }
 
 // The message's sixes candidates from the sixes stage of its solve alone (the same files and
@@ -104,7 +94,7 @@ bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop,
                                  MessageKey& short_of_bar) {
     DayMessage* chosen = nullptr;
     const Crib* crib = nullptr;
-    if (!longest_dragged_crib(state, chosen, crib)) return false;
+    if (!longest_crib(state, dragged_crib_fits, chosen, crib)) return false;
     say(reporter, "\n== key from the crib %s@? of %s, dragged ==\n", crib->text.c_str(),
         chosen->known->cipher_path.c_str());
     const std::vector<SixesCandidate> guesses = sixes_guesses(state, *chosen, stop, reporter);

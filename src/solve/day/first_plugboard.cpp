@@ -17,20 +17,6 @@ namespace purple {
 
 namespace {
 
-// The longest crib at a known place that the crib search takes, and its message; false when
-// there is none.
-bool longest_crib(DayState& state, DayMessage*& chosen, const Crib*& crib) {
-    chosen = nullptr;
-    crib = nullptr;
-    for (DayMessage& message : state.messages) {
-        for (const Crib& candidate : message.known->cribs) {
-            if (!crib_search_applies(candidate, static_cast<int>(message.searched.size()))) continue;
-            if (!crib || candidate.text.size() > crib->text.size()) chosen = &message, crib = &candidate;
-        }
-    }
-    return crib != nullptr;
-}
-
 // The first plugboard from the longest crib at a known place, when its key reads as text. A
 // key that holds the crib but falls short of the bar goes to `short_of_bar`. True also when
 // stopped with no key.
@@ -38,7 +24,7 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
                          MessageKey& short_of_bar) {
     DayMessage* chosen = nullptr;
     const Crib* crib = nullptr;
-    if (!longest_crib(state, chosen, crib)) return false;
+    if (!longest_crib(state, crib_search_applies, chosen, crib)) return false;
     say(reporter, "\n== key from the crib %s@%d of %s ==\n", crib->text.c_str(), crib->position,
         chosen->known->cipher_path.c_str());
     CribSearch search;
