@@ -1,6 +1,7 @@
 #include "solve/day/dragged_crib.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "solve/message/message_files.h"
 #include "solve/message/solve_state.h"
 #include "solve/sixes/sixes_stage.h"
+#include "solve/work/progress.h"
 #include "solve/work/stop.h"
 
 namespace purple {
@@ -88,6 +90,129 @@ std::string letters_of(const SixesCandidate& guess) {
     return std::string(reinterpret_cast<const char*>(guess.sixes), SIXES_LETTERS);
 }
 
+// The crib search of `crib` at `position` in `message`'s letters, the switch 1 range and known
+// parts of the day, every sixes start and the letters free unless given.
+CribSearch search_at(const DayState& state, const DayMessage& message, const Crib& crib, int position,
+                     const std::atomic<bool>& stop) {
+    CribSearch search;
+    search.cipher = &message.searched;
+    search.crib = {crib.text, position};
+    search.known = message.known;
+    search.switch1_from = state.settings->switch1_from - 1;
+    search.source = &state.model_source;
+    search.trigrams = &state.trigrams;
+    search.workers = workers_of(*state.settings, stop);
+    search.progress_seconds = state.settings->progress_seconds;
+    search.good_enough = solved_score(state.score_per_group, static_cast<int>(message.searched.size()), 0);
+    return search;
+}
+
+// Every place of the crib, the places the guesses let through first (best first), then the
+// others from the message's start.
+std::vector<int> every_place(const std::vector<DragPlace>& ranked, int places) {
+    std::vector<int> order;
+    std::vector<bool> taken(static_cast<std::size_t>(places) + 1, false);
+    for (const DragPlace& place : ranked)
+        if (!taken[static_cast<std::size_t>(place.position)]) {
+            taken[static_cast<std::size_t>(place.position)] = true;
+            order.push_back(place.position);
+        }
+    for (int position = 1; position <= places; ++position)
+        if (!taken[static_cast<std::size_t>(position)]) order.push_back(position);
+    return order;
+}
+
+// A place's best key of the first pass.
+struct PlaceKey {
+    int position = 1;
+    FullKey key;
+};
+
+// True when `key` ends the search of the crib's places by its score alone: the verdict calls
+// it solved, or it scores what real text of the message's length scores. The goal of a solve
+// alone is lower at short lengths, where a crib held at one of a hundred places lifts a wrong
+// key towards it.
+bool clear_by_score(const DayState& state, const DayMessage& message, const FullKey& key) {
+    const int n = static_cast<int>(message.searched.size());
+    const double share = sixes_letter_share(key.alphabet, message.searched.data(), n);
+    return judge_score(key.score, n, state.score_per_group, share) == SolveStatus::solved ||
+           key.score >= expected_text_score(state.score_per_group, n);
+}
+
+// True when the best of `found` (best first) ends the search of the places: clear by its score,
+// or, with DRAG_MIN_COMPARED places or more searched, DRAG_CLEAR_SHARE above the median of the
+// best keys of the other places.
+bool clear_of_places(const DayState& state, const DayMessage& message, const std::vector<PlaceKey>& found) {
+    if (found.empty()) return false;
+    if (clear_by_score(state, message, found.front().key)) return true;
+    std::vector<std::int32_t> others;
+    for (const PlaceKey& place : found)
+        if (place.position != found.front().position) others.push_back(place.key.score);
+    if (others.size() < static_cast<std::size_t>(DRAG_MIN_COMPARED)) return false;
+    const auto middle = others.begin() + static_cast<std::ptrdiff_t>(others.size() / 2);
+    std::nth_element(others.begin(), middle, others.end());
+    return found.front().key.score >= DRAG_CLEAR_SHARE * *middle;
+}
+
+// The crib searched at every place, each with the crib search's first pass alone (every sixes
+// start, the letters free), until the best key is clear of the others (clear_of_places); when
+// none is, the best DRAG_WIDE_PLACES places by their keys' scores get the second, wider pass
+// too. `found` holds the keys found before, if any, and gets each place's best. True with `best`
+// when any key was found.
+bool search_every_place(const DayState& state, const DayMessage& message, const Crib& crib,
+                        const std::vector<DragPlace>& ranked, const std::atomic<bool>& stop,
+                        const Reporter& reporter, std::vector<PlaceKey>& found, FullKey& best) {
+    const int n = static_cast<int>(message.searched.size());
+    const std::vector<int> order = every_place(ranked, n - static_cast<int>(crib.text.size()) + 1);
+    say(reporter,
+        "crib at an unknown place: no key of the likeliest sixes letters stands clear; searching all %zu places, "
+        "every sixes start and letter free\n",
+        order.size());
+    const auto by_score = [](const PlaceKey& a, const PlaceKey& b) { return a.key.score > b.key.score; };
+    const auto started = std::chrono::steady_clock::now();
+    auto shown = started;
+    bool clear = false;
+    for (std::size_t k = 0; k < order.size() && !clear && !stop_requested(&stop); ++k) {
+        CribSearch search = search_at(state, message, crib, order[k], stop);
+        search.wide_beam = 0;
+        const CribOutcome outcome = search_crib(search);
+        if (!outcome.keys.empty()) found.push_back({order[k], outcome.keys.front()});
+        std::stable_sort(found.begin(), found.end(), by_score);
+        clear = clear_of_places(state, message, found);
+        const auto now = std::chrono::steady_clock::now();
+        if (!found.empty() && (now - shown >= std::chrono::seconds(state.settings->progress_seconds) || clear)) {
+            shown = now;
+            const double elapsed = std::chrono::duration<double>(now - started).count();
+            report_progress(reporter, units_progress_line("[drag] places", static_cast<int>(k) + 1,
+                                                          static_cast<int>(order.size()), elapsed) +
+                                          "[drag] best score " + std::to_string(found.front().key.score) +
+                                          " with the crib at letter " + std::to_string(found.front().position) + "\n");
+        }
+    }
+    if (found.empty()) return false;
+    best = found.front().key;
+    say(reporter, "crib at an unknown place: best score %ld with the crib at letter %d%s\n",
+        static_cast<long>(best.score), found.front().position, clear ? ", clear of the other places" : "");
+    if (clear) return true;
+    std::vector<int> widened;
+    for (std::size_t k = 0; k < found.size() && widened.size() < static_cast<std::size_t>(DRAG_WIDE_PLACES) &&
+                            !stop_requested(&stop);
+         ++k) {
+        const int position = found[k].position;
+        if (std::find(widened.begin(), widened.end(), position) != widened.end()) continue;
+        widened.push_back(position);
+        CribSearch search = search_at(state, message, crib, position, stop);
+        search.beam = search.wide_beam;
+        const CribOutcome outcome = search_crib(search);
+        const std::string result =
+            outcome.keys.empty() ? "no key" : "best score " + std::to_string(outcome.keys.front().score);
+        say(reporter, "crib at letter %d, the wider search: %s\n", position, result.c_str());
+        if (!outcome.keys.empty() && outcome.keys.front().score > best.score) best = outcome.keys.front();
+        if (clear_by_score(state, message, best)) break;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter,
@@ -100,41 +225,33 @@ bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop,
     const std::vector<SixesCandidate> guesses = sixes_guesses(state, *chosen, stop, reporter);
     if (stop_requested(&stop)) return true;
     const std::vector<DragPlace> ranked = drag_crib(chosen->searched, crib->text, guesses, DRAG_MOST_CONTRADICTIONS);
+    std::vector<DragPlace> places;
     if (guesses.empty() || ranked.empty()) {
         say(reporter, "crib at an unknown place: no place agrees with the likeliest sixes letters\n");
-        return false;
+    } else {
+        places = places_to_search(ranked, guesses);
+        const SixesCandidate& first = guesses.front();
+        say(reporter,
+            "crib at an unknown place: %d places agree with the sixes letters of candidate 1 (%s at %d), %zu with "
+            "one of %zu guesses; trying the best %zu first\n",
+            places_of_guess(ranked, 0), letters_of(first).c_str(), first.position, ranked.size(), guesses.size(),
+            places.size());
     }
-    const std::vector<DragPlace> places = places_to_search(ranked, guesses);
-    const SixesCandidate& first = guesses.front();
-    say(reporter,
-        "crib at an unknown place: %d places agree with the sixes letters of candidate 1 (%s at %d), %zu with "
-        "one of %zu guesses; trying the best %zu first\n",
-        places_of_guess(ranked, 0), letters_of(first).c_str(), first.position, ranked.size(), guesses.size(),
-        places.size());
     const int n = static_cast<int>(chosen->searched.size());
-    const std::int32_t good_enough = solved_score(state.score_per_group, n, 0);
     FullKey best;
     bool found = false;
+    int best_at = 0;
     for (const DragPlace& place : places) {
         // The places where the crib contradicts a guess are there for a guess with a wrong
         // letter: after a key that reaches the goal, they are not tried.
         if (stop_requested(&stop)) break;
         if (place.contradictions > 0 && found && best.score >= goal_of(state, *chosen, best)) continue;
         const SixesCandidate& guess = guesses[static_cast<std::size_t>(place.candidate)];
-        CribSearch search;
-        search.cipher = &chosen->searched;
-        search.crib = {crib->text, place.position};
-        search.known = chosen->known;
-        search.switch1_from = state.settings->switch1_from - 1;
+        CribSearch search = search_at(state, *chosen, *crib, place.position, stop);
         search.sixes_start = guess.position - 1;
         // A place where the crib contradicts the letters can hold only other letters: there
         // only their start is kept (a guess often has five of its six letters right).
         if (place.contradictions == 0) search.sixes_letters = guess.sixes;
-        search.source = &state.model_source;
-        search.trigrams = &state.trigrams;
-        search.workers = workers_of(*state.settings, stop);
-        search.progress_seconds = state.settings->progress_seconds;
-        search.good_enough = good_enough;
         CribOutcome outcome = search_crib(search);
         const std::string result =
             outcome.keys.empty() ? "no key" : "best score " + std::to_string(outcome.keys.front().score);
@@ -156,8 +273,16 @@ bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop,
                 if (free.keys.front().score > outcome.keys.front().score) outcome = free;
             }
         }
-        if (!found || outcome.keys.front().score > best.score) best = outcome.keys.front(), found = true;
+        if (!found || outcome.keys.front().score > best.score) best = outcome.keys.front(), found = true, best_at = place.position;
         if (judge_score(best.score, n, state.score_per_group, 0) == SolveStatus::solved) break;
+    }
+    if (!stop_requested(&stop) && (!found || !clear_by_score(state, *chosen, best))) {
+        std::vector<PlaceKey> keys;
+        if (found) keys.push_back({best_at, best});
+        FullKey every;
+        if (search_every_place(state, *chosen, *crib, ranked, stop, reporter, keys, every) &&
+            (!found || every.score > best.score))
+            best = every, found = true;
     }
     if (stop_requested(&stop) && !found) return true;
     if (!found || (!stop_requested(&stop) && best.score < goal_of(state, *chosen, best))) {

@@ -17,12 +17,21 @@ constexpr int DRAG_PROBES = 7;              // further guesses of it, in the sam
 constexpr int DRAG_MOST_CONTRADICTIONS = 1;  // crib letters that may break a guess at a place
 constexpr int DRAG_PLACES = 8;              // places searched, at most
 constexpr int DRAG_START_ONLY = 3;          // ... of them where the crib contradicts its guess
+// The search of every place: its best key stands clear once, with this many places or more
+// searched, it scores DRAG_CLEAR_SHARE times the median of the other places' best keys, or
+// else the best DRAG_WIDE_PLACES places get the wider pass.
+constexpr int DRAG_MIN_COMPARED = 12;
+constexpr double DRAG_CLEAR_SHARE = 1.2;
+constexpr int DRAG_WIDE_PLACES = 3;
 
 // When a message has a crib at an unknown place (the longest such, when there are several):
-// true with the day's plugboard and that message's settings when the best key found at the
-// places reaches what a solve of that message alone stops at (search_goal; the places after a
-// key that is solved by the score are not searched), or when stopped with no key; false otherwise, with the best key that
-// holds the crib (if any) in `short_of_bar`.
+// true with the day's plugboard and that message's settings when the best key found reaches
+// what a solve of that message alone stops at (search_goal), or when stopped with no key; false
+// otherwise, with the best key that holds the crib (if any) in `short_of_bar`. The crib is
+// first searched at the places the sixes stage's guesses agree with (the places after a key
+// the verdict calls solved are not searched); unless a key there is solved or scores what real
+// text scores, at every place with the letters free, until a key stands clear of the other
+// places (the constants above).
 bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter,
                                  MessageKey& short_of_bar);
 
