@@ -139,19 +139,19 @@ bool clear_by_score(const DayState& state, const DayMessage& message, const Full
            key.score >= expected_text_score(state.score_per_group, n);
 }
 
-// True when the best of `found` (best first) ends the search of the places: clear by its score,
-// or, with DRAG_MIN_COMPARED places or more searched, DRAG_CLEAR_SHARE above the median of the
-// best keys of the other places.
-bool clear_of_places(const DayState& state, const DayMessage& message, const std::vector<PlaceKey>& found) {
-    if (found.empty()) return false;
-    if (clear_by_score(state, message, found.front().key)) return true;
+// True when `key`, found with the crib at `position`, ends the search of the places: clear by
+// its score, or, with DRAG_MIN_COMPARED other places searched, DRAG_CLEAR_SHARE above the median
+// of their best keys in `found`.
+bool clear_of_places(const DayState& state, const DayMessage& message, const FullKey& key, int position,
+                     const std::vector<PlaceKey>& found) {
+    if (clear_by_score(state, message, key)) return true;
     std::vector<std::int32_t> others;
     for (const PlaceKey& place : found)
-        if (place.position != found.front().position) others.push_back(place.key.score);
+        if (place.position != position) others.push_back(place.key.score);
     if (others.size() < static_cast<std::size_t>(DRAG_MIN_COMPARED)) return false;
     const auto middle = others.begin() + static_cast<std::ptrdiff_t>(others.size() / 2);
     std::nth_element(others.begin(), middle, others.end());
-    return found.front().key.score >= DRAG_CLEAR_SHARE * *middle;
+    return key.score >= DRAG_CLEAR_SHARE * *middle;
 }
 
 // The crib searched at every place, each with the crib search's first pass alone (every sixes
@@ -178,7 +178,7 @@ bool search_every_place(const DayState& state, const DayMessage& message, const 
         const CribOutcome outcome = search_crib(search);
         if (!outcome.keys.empty()) found.push_back({order[k], outcome.keys.front()});
         std::stable_sort(found.begin(), found.end(), by_score);
-        clear = clear_of_places(state, message, found);
+        clear = !found.empty() && clear_of_places(state, message, found.front().key, found.front().position, found);
         const auto now = std::chrono::steady_clock::now();
         if (!found.empty() && (now - shown >= std::chrono::seconds(state.settings->progress_seconds) || clear)) {
             shown = now;
@@ -194,9 +194,13 @@ bool search_every_place(const DayState& state, const DayMessage& message, const 
     say(reporter, "crib at an unknown place: best score %ld with the crib at letter %d%s\n",
         static_cast<long>(best.score), found.front().position, clear ? ", clear of the other places" : "");
     if (clear) return true;
+    // The wider pass, the best DRAG_WIDE_PLACES places by their first keys' scores, until a key
+    // stands clear.
     std::vector<int> widened;
+    const auto wide_started = std::chrono::steady_clock::now();
+    shown = wide_started;
     for (std::size_t k = 0; k < found.size() && widened.size() < static_cast<std::size_t>(DRAG_WIDE_PLACES) &&
-                            !stop_requested(&stop);
+                            !clear && !stop_requested(&stop);
          ++k) {
         const int position = found[k].position;
         if (std::find(widened.begin(), widened.end(), position) != widened.end()) continue;
@@ -204,11 +208,22 @@ bool search_every_place(const DayState& state, const DayMessage& message, const 
         CribSearch search = search_at(state, message, crib, position, stop);
         search.beam = search.wide_beam;
         const CribOutcome outcome = search_crib(search);
-        const std::string result =
-            outcome.keys.empty() ? "no key" : "best score " + std::to_string(outcome.keys.front().score);
-        say(reporter, "crib at letter %d, the wider search: %s\n", position, result.c_str());
-        if (!outcome.keys.empty() && outcome.keys.front().score > best.score) best = outcome.keys.front();
-        if (clear_by_score(state, message, best)) break;
+        if (outcome.keys.empty()) continue;
+        const FullKey& key = outcome.keys.front();
+        if (key.score > best.score) best = key;
+        clear = clear_of_places(state, message, key, position, found);
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shown >= std::chrono::seconds(state.settings->progress_seconds) || clear) {
+            shown = now;
+            const double elapsed = std::chrono::duration<double>(now - wide_started).count();
+            const int wide_places = std::min(static_cast<int>(found.size()), DRAG_WIDE_PLACES);
+            report_progress(reporter, units_progress_line("[drag] wider", static_cast<int>(widened.size()), wide_places,
+                                                          elapsed) +
+                                          "[drag] best score " + std::to_string(best.score) + "\n");
+        }
+        if (clear)
+            say(reporter, "crib at letter %d, the wider search: best score %ld, clear of the other places\n", position,
+                static_cast<long>(key.score));
     }
     return true;
 }
@@ -237,7 +252,6 @@ bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop,
             places_of_guess(ranked, 0), letters_of(first).c_str(), first.position, ranked.size(), guesses.size(),
             places.size());
     }
-    const int n = static_cast<int>(chosen->searched.size());
     FullKey best;
     bool found = false;
     int best_at = 0;
@@ -273,8 +287,12 @@ bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop,
                 if (free.keys.front().score > outcome.keys.front().score) outcome = free;
             }
         }
-        if (!found || outcome.keys.front().score > best.score) best = outcome.keys.front(), found = true, best_at = place.position;
-        if (judge_score(best.score, n, state.score_per_group, 0) == SolveStatus::solved) break;
+        if (!found || outcome.keys.front().score > best.score) {
+            best = outcome.keys.front();
+            found = true;
+            best_at = place.position;
+        }
+        if (clear_by_score(state, *chosen, best)) break;
     }
     if (!stop_requested(&stop) && (!found || !clear_by_score(state, *chosen, best))) {
         std::vector<PlaceKey> keys;

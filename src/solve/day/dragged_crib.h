@@ -17,12 +17,12 @@ constexpr int DRAG_PROBES = 7;              // further guesses of it, in the sam
 constexpr int DRAG_MOST_CONTRADICTIONS = 1;  // crib letters that may break a guess at a place
 constexpr int DRAG_PLACES = 8;              // places searched, at most
 constexpr int DRAG_START_ONLY = 3;          // ... of them where the crib contradicts its guess
-// The search of every place: its best key stands clear once, with this many places or more
-// searched, it scores DRAG_CLEAR_SHARE times the median of the other places' best keys, or
-// else the best DRAG_WIDE_PLACES places get the wider pass.
+// The search of every place: a key stands clear once, with this many other places or more
+// searched, it scores DRAG_CLEAR_SHARE times the median of their best keys; when none does,
+// the best DRAG_WIDE_PLACES places by their best keys get the wider pass, until one does.
 constexpr int DRAG_MIN_COMPARED = 12;
 constexpr double DRAG_CLEAR_SHARE = 1.2;
-constexpr int DRAG_WIDE_PLACES = 3;
+constexpr int DRAG_WIDE_PLACES = 64;
 
 // When a message has a crib at an unknown place (the longest such, when there are several):
 // true with the day's plugboard and that message's settings when the best key found reaches
