@@ -284,6 +284,27 @@ TEST(PurpleSolveTrafficTest, DragsACribAtAnUnknownPlaceToTheKey) {
     EXPECT_EQ(letters_of(plaintext_block(solution)), plain);
 }
 
+// The same where the sixes stage's guess that agrees at the crib's place has a wrong letter:
+// the key found there is not clear by its score, and the search of every place finds it again
+// standing clear of the other places' keys.
+TEST(PurpleSolveTrafficTest, SearchesEveryPlaceOfACribWhenTheGuessedPlacesLeaveDoubt) {
+    ScratchFolder folder;
+    copy_inputs(folder, fixture_path("solve/crib_anywhere_cipher.txt"));
+    const ProgramResult run = run_solve({"-i", "crib_anywhere_cipher.txt", "-d", "sample_english.txt", "--crib",
+                                         "GANDWANTSI@?", "--switch1-from", "25", "-o", "out"},
+                                        folder.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("no key of the likeliest sixes letters stands clear; searching all 91 places"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("with the crib at letter 57, clear of the other places\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("== plugboard from crib_anywhere_cipher.txt alone"), std::string::npos) << run.output;
+    const std::string solution = read_file(folder / "out/crib_anywhere_cipher_solution.txt");
+    EXPECT_EQ(line_value(solution, "key: "),
+              "--sixes NQHFWT --twenties OSEXALVKUJDGYCIMZBRP --positions 12,25,2,17 --motion 312");
+}
+
 // Romanized Japanese, as most of this machine's traffic was: 22 letters in use, L, Q, V and X
 // never in the sample. Under a sample of it, a 370-letter message of another text is solved.
 TEST(PurpleSolveTest, SolvesRomanizedJapaneseUnderAJapaneseSample) {
