@@ -156,9 +156,9 @@ bool clear_of_places(const DayState& state, const DayMessage& message, const Ful
 
 // The crib searched at every place, each with the crib search's first pass alone (every sixes
 // start, the letters free), until the best key is clear of the others (clear_of_places); when
-// none is, the best DRAG_WIDE_PLACES places by their keys' scores get the second, wider pass
-// too. `found` holds the keys found before, if any, and gets each place's best. True with `best`
-// when any key was found.
+// none is, the best DRAG_WIDE_PLACES places by their first keys' scores get the wider pass, until
+// a key of it is. `found` holds the keys found before, if any, and gets each place's first key.
+// True with `best` when any key was found.
 bool search_every_place(const DayState& state, const DayMessage& message, const Crib& crib,
                         const std::vector<DragPlace>& ranked, const std::atomic<bool>& stop,
                         const Reporter& reporter, std::vector<PlaceKey>& found, FullKey& best) {

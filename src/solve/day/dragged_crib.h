@@ -22,7 +22,7 @@ constexpr int DRAG_START_ONLY = 3;          // ... of them where the crib contra
 // the best DRAG_WIDE_PLACES places by their best keys get the wider pass, until one does.
 constexpr int DRAG_MIN_COMPARED = 12;
 constexpr double DRAG_CLEAR_SHARE = 1.2;
-constexpr int DRAG_WIDE_PLACES = 64;
+constexpr int DRAG_WIDE_PLACES = 32;
 
 // When a message has a crib at an unknown place (the longest such, when there are several):
 // true with the day's plugboard and that message's settings when the best key found reaches
