@@ -154,6 +154,21 @@ bool clear_of_places(const DayState& state, const DayMessage& message, const Ful
     return key.score >= DRAG_CLEAR_SHARE * *middle;
 }
 
+using DragClock = std::chrono::steady_clock;
+
+// A progress line of the search of every place ("[drag] LABEL" with `done` of `total` places,
+// then `tail`), at most every progress_seconds since `shown`, and always when `now_too`.
+void drag_progress(const DayState& state, const Reporter& reporter, const char* label, int done, int total,
+                   DragClock::time_point started, DragClock::time_point& shown, bool now_too,
+                   const std::string& tail) {
+    const auto now = DragClock::now();
+    if (!now_too && now - shown < std::chrono::seconds(state.settings->progress_seconds)) return;
+    shown = now;
+    const double elapsed = std::chrono::duration<double>(now - started).count();
+    report_progress(reporter, units_progress_line(std::string("[drag] ") + label, done, total, elapsed) +
+                                  "[drag] best score " + tail + "\n");
+}
+
 // The crib searched at every place, each with the crib search's first pass alone (every sixes
 // start, the letters free), until the best key is clear of the others (clear_of_places); when
 // none is, the best DRAG_WIDE_PLACES places by their first keys' scores get the wider pass, until
@@ -169,7 +184,7 @@ bool search_every_place(const DayState& state, const DayMessage& message, const 
         "every sixes start and letter free\n",
         order.size());
     const auto by_score = [](const PlaceKey& a, const PlaceKey& b) { return a.key.score > b.key.score; };
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = DragClock::now();
     auto shown = started;
     bool clear = false;
     for (std::size_t k = 0; k < order.size() && !clear && !stop_requested(&stop); ++k) {
@@ -179,15 +194,11 @@ bool search_every_place(const DayState& state, const DayMessage& message, const 
         if (!outcome.keys.empty()) found.push_back({order[k], outcome.keys.front()});
         std::stable_sort(found.begin(), found.end(), by_score);
         clear = !found.empty() && clear_of_places(state, message, found.front().key, found.front().position, found);
-        const auto now = std::chrono::steady_clock::now();
-        if (!found.empty() && (now - shown >= std::chrono::seconds(state.settings->progress_seconds) || clear)) {
-            shown = now;
-            const double elapsed = std::chrono::duration<double>(now - started).count();
-            report_progress(reporter, units_progress_line("[drag] places", static_cast<int>(k) + 1,
-                                                          static_cast<int>(order.size()), elapsed) +
-                                          "[drag] best score " + std::to_string(found.front().key.score) +
-                                          " with the crib at letter " + std::to_string(found.front().position) + "\n");
-        }
+        if (!found.empty())
+            drag_progress(state, reporter, "places", static_cast<int>(k) + 1, static_cast<int>(order.size()), started,
+                          shown, clear,
+                          std::to_string(found.front().key.score) + " with the crib at letter " +
+                              std::to_string(found.front().position));
     }
     if (found.empty()) return false;
     best = found.front().key;
@@ -197,8 +208,9 @@ bool search_every_place(const DayState& state, const DayMessage& message, const 
     // The wider pass, the best DRAG_WIDE_PLACES places by their first keys' scores, until a key
     // stands clear.
     std::vector<int> widened;
-    const auto wide_started = std::chrono::steady_clock::now();
+    const auto wide_started = DragClock::now();
     shown = wide_started;
+    const int wide_places = std::min(static_cast<int>(found.size()), DRAG_WIDE_PLACES);
     for (std::size_t k = 0; k < found.size() && widened.size() < static_cast<std::size_t>(DRAG_WIDE_PLACES) &&
                             !clear && !stop_requested(&stop);
          ++k) {
@@ -212,15 +224,8 @@ bool search_every_place(const DayState& state, const DayMessage& message, const 
         const FullKey& key = outcome.keys.front();
         if (key.score > best.score) best = key;
         clear = clear_of_places(state, message, key, position, found);
-        const auto now = std::chrono::steady_clock::now();
-        if (now - shown >= std::chrono::seconds(state.settings->progress_seconds) || clear) {
-            shown = now;
-            const double elapsed = std::chrono::duration<double>(now - wide_started).count();
-            const int wide_places = std::min(static_cast<int>(found.size()), DRAG_WIDE_PLACES);
-            report_progress(reporter, units_progress_line("[drag] wider", static_cast<int>(widened.size()), wide_places,
-                                                          elapsed) +
-                                          "[drag] best score " + std::to_string(best.score) + "\n");
-        }
+        drag_progress(state, reporter, "wider", static_cast<int>(widened.size()), wide_places, wide_started, shown,
+                      clear, std::to_string(best.score));
         if (clear)
             say(reporter, "crib at letter %d, the wider search: best score %ld, clear of the other places\n", position,
                 static_cast<long>(key.score));
@@ -297,10 +302,8 @@ bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop,
     if (!stop_requested(&stop) && (!found || !clear_by_score(state, *chosen, best))) {
         std::vector<PlaceKey> keys;
         if (found) keys.push_back({best_at, best});
-        FullKey every;
-        if (search_every_place(state, *chosen, *crib, ranked, stop, reporter, keys, every) &&
-            (!found || every.score > best.score))
-            best = every, found = true;
+        // The guessed places' best key is among `keys`, so what comes back is never worse.
+        if (search_every_place(state, *chosen, *crib, ranked, stop, reporter, keys, best)) found = true;
     }
     if (stop_requested(&stop) && !found) return true;
     if (!found || (!stop_requested(&stop) && best.score < goal_of(state, *chosen, best))) {
