@@ -152,10 +152,17 @@ TEST(ResumeFaultTest, RefusesADamagedOrForeignCheckpointAndFollowsAMovedFolder) 
     copy_inputs(folder, solve);
     fs::copy_file(fixture_path("solve/short_cipher.txt"), folder / "short_cipher.txt");
     ASSERT_EQ(run_solve(solve_arguments(solve, "whole"), folder.path).status, 0);
-    std::vector<std::string> stop_early = solve_arguments(solve, "part");
-    stop_early.insert(stop_early.end(), {"--time-limit", "1"});
-    ASSERT_EQ(run_solve(stop_early, folder.path).status, 0);
+    // Stopped once its restart search holds a best key; a time limit would land in the sixes
+    // stage on a loaded machine.
     const fs::path checkpoint = folder / "part" / CHECKPOINT_FILE;
+    RunningProgram stopping;
+    start_program(stopping, purple_solve_program(), solve_arguments(solve, "part"), folder.path);
+    ASSERT_TRUE(wait_until(stopping, [&] {
+        const std::string text = read_file(checkpoint);
+        return text.find("\nat 0 restarts\n") != std::string::npos && text.find("\nbest ") != std::string::npos;
+    }));
+    kill(stopping.pid, SIGTERM);
+    ASSERT_EQ(finish_program(stopping).status, 130);
     const std::string good = read_file(checkpoint);
     ASSERT_NE(good.find("\nat 0 restarts\n"), std::string::npos) << good;
     const std::size_t best = good.find("\nbest ");
