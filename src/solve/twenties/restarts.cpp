@@ -203,11 +203,13 @@ SweepBest sweep_best(const std::vector<std::string>& results, std::size_t first,
 }
 
 // Sweeps dealt as one batch: on one thread a sweep at a time; on more, the six motions' sweeps
-// of a switch-1 position, so that the units of one sweep's end do not leave the other workers
-// idle (the search still takes the sweeps' results in turn and ends where it would have; the
+// of a switch-1 position for every two workers, so that the units of one sweep's end do not
+// leave the other workers idle and the ranks of an MPI job wait on the batch's end seldom
+// (the search still takes the sweeps' results in turn and ends where it would have; the
 // sweeps dealt past its end are the only work lost).
 int sweeps_per_batch(const Workers& workers) {
-    return worker_count(workers) == 1 ? 1 : MOTION_COUNT;
+    const int count = worker_count(workers);
+    return count == 1 ? 1 : MOTION_COUNT * std::max(1, count / 2);
 }
 
 ClimbFloors measure_climb_floors(RestartUnits& units, const RestartSearch& search) {

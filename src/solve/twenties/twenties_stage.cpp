@@ -56,22 +56,32 @@ bool going(const MotionOutcome& outcome) {
     return !outcome.failed && !outcome.complete;
 }
 
-// One batch: a round for each motion that the next round to take (ending at `end`) waits for,
-// in motion order, at most one per worker; when fewer wait than there are workers, the
-// motions least far ahead fill the batch with their next rounds (never a motion twice, never
-// past its last combination), so that six motions keep four or five workers busy. The
-// results wait in `ahead` until the stage takes their round.
+// The most rounds ahead that a motion has dealt.
+std::size_t most_ahead(const std::vector<RoundAhead> ahead[MOTION_COUNT]) {
+    std::size_t most = 0;
+    for (int m = 0; m < MOTION_COUNT; ++m) most = std::max(most, ahead[m].size());
+    return most;
+}
+
+// One batch: a unit of rounds for each motion that the next round to take (ending at `end`)
+// waits for, in motion order, at most one per worker; when fewer wait than there are workers,
+// the motions least far ahead fill the batch with their next rounds (never a motion twice,
+// never past its last combination), so that six motions keep four or five workers busy. On
+// more than one worker a unit goes through TWENTIES_UNIT_ROUNDS rounds, so that the batch's
+// units end closer together. The results wait in `ahead` until the stage takes their round.
 void deal_rounds(const TwentiesStage& stage, const OpenUnits& open, int end, const MotionState states[MOTION_COUNT],
                  MotionOutcome outcomes[MOTION_COUNT], std::vector<RoundAhead> ahead[MOTION_COUNT]) {
     const int per_motion = stage_combinations(stage.switch1_from);
     const int workers = worker_count(stage.workers);
+    const int unit_rounds = workers == 1 ? 1 : TWENTIES_UNIT_ROUNDS;
     std::vector<int> motions;
     bool chosen[MOTION_COUNT] = {};
     const auto can_go_on = [&](int m) {
         if (chosen[m] || !going(outcomes[m])) return false;
         return ahead[m].empty() || (ahead[m].back().ok && !ahead[m].back().state.outcome.complete);
     };
-    for (std::size_t lead = 0; lead <= MOTION_COUNT; ++lead)
+    const std::size_t most = most_ahead(ahead);
+    for (std::size_t lead = 0; lead <= most; ++lead)
         for (int m = 0; m < MOTION_COUNT && static_cast<int>(motions.size()) < workers; ++m) {
             if (ahead[m].size() != lead || !can_go_on(m)) continue;
             if (lead > 0 && motions.empty()) break;  // nothing waits: the stage takes its round first
@@ -86,14 +96,18 @@ void deal_rounds(const TwentiesStage& stage, const OpenUnits& open, int end, con
     std::vector<std::string> inputs;
     for (const int m : motions) {
         const MotionState& from = ahead[m].empty() ? states[m] : ahead[m].back().state;
-        const int unit_end = end + TWENTIES_ROUND_COMBINATIONS * static_cast<int>(ahead[m].size());
-        inputs.push_back(twenties_unit_input(m, unit_end, from));
+        const int unit_end = end + TWENTIES_ROUND_COMBINATIONS * (static_cast<int>(ahead[m].size()) + unit_rounds - 1);
+        inputs.push_back(twenties_unit_input(m, unit_end, TWENTIES_ROUND_COMBINATIONS, from));
     }
     const std::vector<std::string> results = deal_units(stage.workers, open, std::move(inputs));
+    std::vector<TwentiesPiece> pieces;
     for (std::size_t k = 0; k < motions.size(); ++k) {
-        RoundAhead round;
-        round.ok = k < results.size() && read_twenties_unit_result(results[k], per_motion, round.state, round.records);
-        ahead[motions[k]].push_back(std::move(round));
+        if (k >= results.size() || !read_twenties_unit_result(results[k], per_motion, pieces)) {
+            ahead[motions[k]].push_back(RoundAhead{});
+            continue;
+        }
+        for (TwentiesPiece& piece : pieces)
+            ahead[motions[k]].push_back(RoundAhead{piece.state, std::move(piece.records), true});
     }
 }
 
@@ -157,7 +171,7 @@ int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext,
             deal_rounds(stage, open, end, states, outcomes, ahead);
             if (stop_requested(stage.workers.stop)) {
                 // Stopped: every motion as far as its units went.
-                for (int round = 0; round <= MOTION_COUNT; ++round) take_round(stage, states, outcomes, ahead);
+                for (std::size_t round = most_ahead(ahead); round > 0; --round) take_round(stage, states, outcomes, ahead);
                 return -1;
             }
         } while (!round_dealt(outcomes, ahead));

@@ -42,6 +42,8 @@ struct TwentiesStage {
 // Combinations each motion goes through in one round; the motions go through the combinations
 // round by round, side by side, so that where the stage ends does not depend on the threads.
 constexpr int TWENTIES_ROUND_COMBINATIONS = 25;
+// Rounds a unit of work goes through on more than one worker (docs/performance.md).
+constexpr int TWENTIES_UNIT_ROUNDS = 4;
 
 // Runs the six attacks on the ciphertext the solve holds, each exactly as purple-climb runs it
 // with the same cipher path, source path, sixes letters, sixes position, -t and report, except

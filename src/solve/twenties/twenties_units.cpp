@@ -1,5 +1,6 @@
 #include "solve/twenties/twenties_units.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "solve/work/stop.h"
@@ -45,21 +46,33 @@ bool consistent(const MotionState& state, int per_motion) {
 
 }  // namespace
 
-std::string twenties_unit_input(int motion, int end, const MotionState& state) {
+std::string twenties_unit_input(int motion, int end, int round, const MotionState& state) {
     std::string input;
     put_bytes(input, static_cast<std::int32_t>(motion));
     put_bytes(input, static_cast<std::int32_t>(end));
+    put_bytes(input, static_cast<std::int32_t>(round));
     put_bytes(input, state);
     return input;
 }
 
+namespace {
+
+void put_piece(std::string& result, const MotionState& state, const std::string& records) {
+    put_bytes(result, state);
+    put_bytes(result, static_cast<std::uint64_t>(records.size()));
+    result += records;
+}
+
+}  // namespace
+
 std::string run_twenties_unit(TwentiesUnits& units, const std::string& input, const std::atomic<bool>* stop) {
     const int per_motion = stage_combinations(units.switch1_from);
     std::size_t at = 0;
-    std::int32_t motion = -1, end = 0;
+    std::int32_t motion = -1, end = 0, round = 0;
     MotionState state;
-    if (!take_bytes(input, at, motion) || !take_bytes(input, at, end) || !take_bytes(input, at, state) ||
-        at != input.size() || motion < 0 || motion >= MOTION_COUNT || !consistent(state, per_motion))
+    if (!take_bytes(input, at, motion) || !take_bytes(input, at, end) || !take_bytes(input, at, round) ||
+        !take_bytes(input, at, state) || at != input.size() || motion < 0 || motion >= MOTION_COUNT || round < 1 ||
+        !consistent(state, per_motion))
         return "";
     state.outcome.failed = false;
     const Ciphertext& ciphertext = *units.ciphertext;
@@ -83,27 +96,48 @@ std::string run_twenties_unit(TwentiesUnits& units, const std::string& input, co
     for (int i = 0; i < SIXES_LETTERS; ++i) sixes_text[i] = static_cast<char>(units.candidate.sixes[i]);
     constexpr int PER_FIRST = SWITCH_POSITIONS * SWITCH_POSITIONS;
     MotionOutcome& outcome = state.outcome;
-    for (int k = outcome.combinations; k < end && k < per_motion; ++k) {
+    std::string result;
+    const auto piece = [&] {
+        outcome.complete = outcome.combinations == per_motion;
+        outcome.has_record = outcome.has_record || !records.empty();
+        outcome.best = run->best;
+        put_piece(result, state, records);
+        records.clear();
+    };
+    // The rounds end at `end` and every `round` combinations before it.
+    const int last = std::min(end, per_motion);
+    int pieced = -1;  // combinations at the last piece
+    while (outcome.combinations < last) {
         if (stop_requested(stop)) break;
+        const int k = outcome.combinations;
         const int start[TWENTIES_SWITCHES] = {units.switch1_from - 1 + k / PER_FIRST,
                                               (k / SWITCH_POSITIONS) % SWITCH_POSITIONS, k % SWITCH_POSITIONS};
         run_twenties_combination(*run, sixes_text, ciphertext.n, state.random, start);
         ++outcome.combinations;
+        if ((end - outcome.combinations) % round == 0 && outcome.combinations < last) {
+            piece();
+            pieced = outcome.combinations;
+        }
     }
+    if (outcome.combinations != pieced) piece();
     run->report_text = nullptr;
-    outcome.complete = outcome.combinations == per_motion;
-    outcome.has_record = outcome.has_record || !records.empty();
-    outcome.best = run->best;
-    std::string result;
-    put_bytes(result, state);
-    return result + records;
+    return result;
 }
 
-bool read_twenties_unit_result(const std::string& result, int per_motion, MotionState& state, std::string& records) {
+bool read_twenties_unit_result(const std::string& result, int per_motion, std::vector<TwentiesPiece>& pieces) {
+    pieces.clear();
     std::size_t at = 0;
-    if (!take_bytes(result, at, state) || !consistent(state, per_motion)) return false;
-    records = result.substr(at);
-    return true;
+    while (at < result.size()) {
+        TwentiesPiece piece;
+        std::uint64_t size = 0;
+        if (!take_bytes(result, at, piece.state) || !consistent(piece.state, per_motion) ||
+            !take_bytes(result, at, size) || size > result.size() - at)
+            return false;
+        piece.records = result.substr(at, static_cast<std::size_t>(size));
+        at += static_cast<std::size_t>(size);
+        pieces.push_back(std::move(piece));
+    }
+    return !pieces.empty();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "attacks/intake.h"
 #include "attacks/twenties_attack.h"
@@ -31,16 +32,24 @@ std::string twenties_context(const Ciphertext& ciphertext, const NgramTable& tri
                              int switch1_from);
 bool read_twenties_context(const std::string& context, TwentiesUnits& units);
 
-// A unit: motion `motion` (index) from `state` on to `end` combinations.
-std::string twenties_unit_input(int motion, int end, const MotionState& state);
+// A unit: motion `motion` (index) from `state` on to `end` combinations, through the rounds
+// of `round` combinations that end on the way.
+std::string twenties_unit_input(int motion, int end, int round, const MotionState& state);
 
-// Runs a unit until its round ends or `stop` is set. The result holds the motion's state
-// after it, then the records its run wrote, as the motion's report holds them; an input that
-// does not read gives an empty result.
+// Runs a unit until `end` or until `stop` is set. The result holds a piece for each round it
+// ended (and one for where it stopped, or for the motion's last combination): the motion's
+// state then and the records its run wrote since the piece before, as the motion's report
+// holds them. An input that does not read gives an empty result.
 std::string run_twenties_unit(TwentiesUnits& units, const std::string& input, const std::atomic<bool>* stop);
 
-// The state and the records of a unit's result. False when it does not read.
-bool read_twenties_unit_result(const std::string& result, int per_motion, MotionState& state, std::string& records);
+// One piece of a unit's result.
+struct TwentiesPiece {
+    MotionState state;
+    std::string records;
+};
+
+// The pieces of a unit's result, in order. False when it does not read.
+bool read_twenties_unit_result(const std::string& result, int per_motion, std::vector<TwentiesPiece>& pieces);
 
 // Twenties units in a process that did not deal them.
 extern const UnitKindEntry TWENTIES_UNITS;

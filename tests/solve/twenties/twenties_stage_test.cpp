@@ -63,8 +63,9 @@ TEST(TwentiesStageTest, AKeyThatReadsEndsTheRoundTheSameOnAnyNumberOfThreads) {
     ASSERT_EQ(one.reached, 2) << "motion 213";
     EXPECT_EQ(twenties_of(one.outcomes[2].best), "KWRJZSAFDBGOEUIQLHNY");
     // Four and five threads deal some motions' next rounds ahead of the others' (six motions
-    // on fewer workers): the rounds past the stage's end are dropped, their records unwritten.
-    for (const int threads : {2, 4, 5}) {
+    // on fewer workers), and on more than one thread a unit goes through several rounds: the
+    // rounds past the stage's end are dropped, their records unwritten.
+    for (const int threads : {2, 4, 5, 8}) {
         const StageRun more = run_stage(*ciphertext, threads, folder);
         EXPECT_EQ(more.reached, one.reached) << threads;
         for (int m = 0; m < MOTION_COUNT; ++m) {
