@@ -29,12 +29,13 @@ int main(int argc, char** argv) {
     MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
     int rank = 0;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    const int machine_ranks = purple::ranks_on_this_machine();
     int status = 0;
     if (rank == 0) {
         std::shared_ptr<purple::MpiRanks> ranks;
-        status = purple::run_solve_program(argc, argv, [&ranks](int threads, const purple::Reporter& console) {
+        status = purple::run_solve_program(argc, argv, [&](int threads, const purple::Reporter& console) {
             ranks = purple::mpi_ranks(console, silence_seconds());
-            return purple::mpi_unit_dealer(ranks, threads);
+            return purple::mpi_unit_dealer(ranks, threads, machine_ranks);
         });
         purple::end_mpi_workers(ranks.get());
     } else {

@@ -58,6 +58,7 @@ int run_solve_program(int argc, char** argv, MakeDealer make_dealer) {
     if (make_dealer) {
         dealer = make_dealer(options.settings.threads, console);
         options.settings.dealer = &dealer;
+        if (dealer.alone_threads > 0) options.settings.threads = dealer.alone_threads;
     }
     const int status = run_solve_command(options.settings, stop_requested, console);
     std::fflush(stdout);

@@ -231,12 +231,22 @@ std::shared_ptr<MpiRanks> mpi_ranks(const Reporter& console, double silent_secon
     return ranks;
 }
 
-UnitDealer mpi_unit_dealer(const std::shared_ptr<MpiRanks>& ranks, int threads) {
+int ranks_on_this_machine() {
+    MPI_Comm machine;
+    MPI_Comm_split_type(MPI_COMM_WORLD, MPI_COMM_TYPE_SHARED, 0, MPI_INFO_NULL, &machine);
+    int count = 1;
+    MPI_Comm_size(machine, &count);
+    MPI_Comm_free(&machine);
+    return count;
+}
+
+UnitDealer mpi_unit_dealer(const std::shared_ptr<MpiRanks>& ranks, int threads, int machine_ranks) {
     UnitDealer dealer;
     dealer.deal = [threads, ranks](const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results) {
         deal_batch(batch, run, results, threads, *ranks);
     };
     dealer.workers = thread_count(threads) + world_size() - 1;
+    dealer.alone_threads = threads > 0 ? threads * std::max(1, machine_ranks) : 0;
     return dealer;
 }
 

@@ -21,11 +21,16 @@ struct MpiRanks;
 // error line) and its unit runs on rank 0.
 std::shared_ptr<MpiRanks> mpi_ranks(const Reporter& console, double silent_seconds);
 
-// Rank 0's dealer: its own units on `threads` threads, the others on the other ranks. Call
+// How many ranks of the job run on this machine. Every rank calls it, at the same point.
+int ranks_on_this_machine();
+
+// Rank 0's dealer: its own units on `threads` threads, the others on the other ranks; the
+// work rank 0 runs alone, while the ranks of its machine (`machine_ranks`) wait for units,
+// on `threads` times as many (0 threads: one per core, as it is). Call
 // from the thread that called MPI_Init_thread. Once the stop is set, a unit a rank holds for a
 // second runs on rank 0 too (under the stop, as it would have run there from the start), so a
 // rank that stopped or died holds up neither the search nor its end.
-UnitDealer mpi_unit_dealer(const std::shared_ptr<MpiRanks>& ranks, int threads);
+UnitDealer mpi_unit_dealer(const std::shared_ptr<MpiRanks>& ranks, int threads, int machine_ranks);
 
 // The other ranks: run units as they come until end_mpi_workers, each batch's runner made by
 // `runner_for` from its kind and context (empty when it does not read: its units give "").

@@ -34,6 +34,9 @@ struct UnitDealer {
     std::function<void(const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results)> deal;
     // How many units it runs at once (0: not known), for a stage that sizes its batches.
     int workers = 0;
+    // Threads for the work this process runs alone, between batches (0: the solve's own
+    // count): where the dealer's other workers share this machine and wait meanwhile.
+    int alone_threads = 0;
 };
 
 // The dealer of one process: the units on `threads` threads (0: one per core).
