@@ -93,6 +93,7 @@ void deal_rounds(const TwentiesStage& stage, const OpenUnits& open, int end, con
             chosen[m] = true;
             motions.push_back(m);
         }
+    if (motions.empty()) return;  // every motion holds the round the stage takes next
     std::vector<std::string> inputs;
     for (const int m : motions) {
         const MotionState& from = ahead[m].empty() ? states[m] : ahead[m].back().state;
