@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -138,13 +137,10 @@ std::string edited(const std::string& sealed, const fs::path& folder, const std:
     return sealed_checkpoint_text(folder.string(), text, result) ? result : "";
 }
 
-// The pid of a process that has ended.
-pid_t ended_pid() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
-}
+// The pid of a writer that has ended: one no process can hold (Linux gives pids below 2^22).
+// The pid of a child that has ended would do only until another process or thread is given
+// it, which on a busy machine with a small pid_max takes seconds.
+constexpr pid_t ENDED_PID = 1 << 22;
 
 TEST(ResumeFaultTest, RefusesADamagedOrForeignCheckpointAndFollowsAMovedFolder) {
     const ResumedSolve solve{"", "resume_cipher.txt", {"--switch1-from", "19"}, 0, {}};
@@ -236,7 +232,7 @@ TEST(ResumeFaultTest, RefusesADamagedOrForeignCheckpointAndFollowsAMovedFolder) 
     EXPECT_EQ(copied.status, 1) << copied.output;
     EXPECT_NE(copied.output.find("written in another folder"), std::string::npos) << copied.output;
     fs::rename(folder / "part", folder / "moved");
-    const std::string stale = std::string(CHECKPOINT_FILE) + "." + std::to_string(ended_pid()) + ".tmp";
+    const std::string stale = std::string(CHECKPOINT_FILE) + "." + std::to_string(ENDED_PID) + ".tmp";
     const std::string live = std::string(CHECKPOINT_FILE) + "." + std::to_string(getpid()) + ".tmp";
     write_file(folder / "moved" / stale, "half");
     write_file(folder / "moved" / live, "half");
