@@ -139,7 +139,7 @@ std::string edited(const std::string& sealed, const fs::path& folder, const std:
 
 // The pid of a writer that has ended: one no process can hold (Linux gives pids below 2^22).
 // The pid of a child that has ended would do only until another process or thread is given
-// it, which on a busy machine with a small pid_max takes seconds.
+// it, which can come soon on a busy machine with a small pid_max.
 constexpr pid_t ENDED_PID = 1 << 22;
 
 TEST(ResumeFaultTest, RefusesADamagedOrForeignCheckpointAndFollowsAMovedFolder) {
