@@ -43,11 +43,10 @@ void resume_motions(const TwentiesStage& stage, MotionState states[MOTION_COUNT]
     }
 }
 
-// A motion's rounds dealt ahead of the round the stage takes next: each one's state and the
-// records it adds to the report (ok: its result read).
+// A motion's rounds dealt ahead of the round the stage takes next: each one's piece of a unit's
+// result, its state and the records it adds to the report (ok: the result read).
 struct RoundAhead {
-    MotionState state;
-    std::string records;
+    TwentiesPiece piece;
     bool ok = false;
 };
 
@@ -78,7 +77,7 @@ void deal_rounds(const TwentiesStage& stage, const OpenUnits& open, int end, con
     bool chosen[MOTION_COUNT] = {};
     const auto can_go_on = [&](int m) {
         if (chosen[m] || !going(outcomes[m])) return false;
-        return ahead[m].empty() || (ahead[m].back().ok && !ahead[m].back().state.outcome.complete);
+        return ahead[m].empty() || (ahead[m].back().ok && !ahead[m].back().piece.state.outcome.complete);
     };
     const std::size_t most = most_ahead(ahead);
     for (std::size_t lead = 0; lead <= most; ++lead)
@@ -96,7 +95,7 @@ void deal_rounds(const TwentiesStage& stage, const OpenUnits& open, int end, con
     if (motions.empty()) return;  // every motion holds the round the stage takes next
     std::vector<std::string> inputs;
     for (const int m : motions) {
-        const MotionState& from = ahead[m].empty() ? states[m] : ahead[m].back().state;
+        const MotionState& from = ahead[m].empty() ? states[m] : ahead[m].back().piece.state;
         const int unit_end = end + TWENTIES_ROUND_COMBINATIONS * (static_cast<int>(ahead[m].size()) + unit_rounds - 1);
         inputs.push_back(twenties_unit_input(m, unit_end, TWENTIES_ROUND_COMBINATIONS, from));
     }
@@ -108,7 +107,7 @@ void deal_rounds(const TwentiesStage& stage, const OpenUnits& open, int end, con
             continue;
         }
         for (TwentiesPiece& piece : pieces)
-            ahead[motions[k]].push_back(RoundAhead{piece.state, std::move(piece.records), true});
+            ahead[motions[k]].push_back(RoundAhead{std::move(piece), true});
     }
 }
 
@@ -126,15 +125,15 @@ void take_round(const TwentiesStage& stage, MotionState states[MOTION_COUNT], Mo
         if (!going(outcomes[m]) || ahead[m].empty()) continue;
         RoundAhead round = std::move(ahead[m].front());
         ahead[m].erase(ahead[m].begin());
-        if (!round.ok || !append_to_report(stage.report_paths[m], round.records)) {
+        if (!round.ok || !append_to_report(stage.report_paths[m], round.piece.records)) {
             outcomes[m].failed = true;
             ahead[m].clear();
             continue;
         }
         std::error_code error;
-        round.state.report_bytes = std::filesystem::file_size(stage.report_paths[m], error);
-        states[m] = round.state;
-        outcomes[m] = round.state.outcome;
+        round.piece.state.report_bytes = std::filesystem::file_size(stage.report_paths[m], error);
+        states[m] = round.piece.state;
+        outcomes[m] = round.piece.state.outcome;
     }
 }
 
