@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "machine/step_table.h"
+#include "solve/crib/crib_checks.h"
+#include "solve/key/key.h"
 #include "solve/day/day_resume.h"
 #include "solve/day/day_sixes_pool.h"
 #include "solve/day/settings_search.h"
@@ -58,8 +60,24 @@ void search_all_settings(DayState& state, int round, int first, const std::atomi
     }
 }
 
+// True when every message that has settings holds its cribs under `plugboard`.
+bool holds_day_cribs(const DayState& state, const std::uint8_t plugboard[ALPHABET_LETTERS]) {
+    for (const DayMessage& message : state.messages) {
+        if (!message.has_settings || message.known->cribs.empty()) continue;
+        FullKey key;
+        std::memcpy(key.alphabet, plugboard, ALPHABET_LETTERS);
+        key.settings = message.settings;
+        const std::string plain = decipher_letters(key, message.searched);
+        if (!holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(plain.data()),
+                         static_cast<int>(plain.size())))
+            return false;
+    }
+    return true;
+}
+
 // The plugboard climbed over every message that has settings, from the current one. True when
-// it changed.
+// it changed. The climb weighs the letters alone: a plugboard that loses a crib the current one
+// holds is not taken.
 bool climb_day_plugboard(DayState& state, int round, const std::atomic<bool>& stop, const Reporter& reporter) {
     PlugboardClimb climb;
     for (const DayMessage& message : state.messages)
@@ -70,6 +88,13 @@ bool climb_day_plugboard(DayState& state, int round, const std::atomic<bool>& st
     std::uint8_t before[ALPHABET_LETTERS];
     std::memcpy(before, state.plugboard, ALPHABET_LETTERS);
     const std::int32_t score = climb_plugboard(climb, state.plugboard);
+    if (holds_day_cribs(state, before) && !holds_day_cribs(state, state.plugboard)) {
+        say(reporter, "plugboard: %.26s (score %ld) loses a crib: the plugboard stays %.26s\n",
+            reinterpret_cast<const char*>(state.plugboard), static_cast<long>(score),
+            reinterpret_cast<const char*>(before));
+        std::memcpy(state.plugboard, before, ALPHABET_LETTERS);
+        return false;
+    }
     say(reporter, "plugboard: %.26s (score %ld over %zu message%s)\n", reinterpret_cast<const char*>(state.plugboard),
         static_cast<long>(score), climb.pieces.size(), climb.pieces.size() == 1 ? "" : "s");
     return std::memcmp(before, state.plugboard, ALPHABET_LETTERS) != 0;
