@@ -149,6 +149,14 @@ bool place_groups(Placing& placing, int g) {
 
 }  // namespace
 
+MenuLimits menu_limits(int letters) {
+    MenuLimits limits;
+    const double needed = ALPHABET_LETTERS * std::sqrt(MENU_DECIPHERED_LETTERS / std::max(1, letters));
+    const int placed = static_cast<int>(std::ceil(needed - 1e-9));
+    if (placed > MENU_MIN_LETTERS) limits = {std::min(placed, ALPHABET_LETTERS), MENU_SHORT_MAX_OPTIONS};
+    return limits;
+}
+
 CribMenu make_crib_menu(const std::vector<std::uint8_t>& cipher, const std::string& text, int first) {
     CribMenu menu;
     menu.first = first;
@@ -175,11 +183,12 @@ CribMenu make_crib_menu(const std::vector<std::uint8_t>& cipher, const std::stri
     std::stable_sort(menu.groups.begin(), menu.groups.end(),
                      [](const MenuGroup& a, const MenuGroup& b) { return a.expected_options < b.expected_options; });
     menu.enumerated = 0;
+    const MenuLimits limits = menu_limits(static_cast<int>(cipher.size()));
     int letters = 0;
     double options = 1;
     for (const MenuGroup& group : menu.groups) {
         const bool strong = group.expected_options < MENU_GROUP_OPTIONS;
-        if (!strong && (letters >= MENU_MIN_LETTERS || options * group.expected_options > MENU_MAX_OPTIONS)) break;
+        if (!strong && (letters >= limits.letters || options * group.expected_options > limits.options)) break;
         options *= group.expected_options;
         letters += group.letters;
         ++menu.enumerated;

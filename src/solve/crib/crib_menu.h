@@ -14,9 +14,11 @@
 // enumerating its places multiplies the survivors without ruling anything out. Such groups are
 // left open (their letters unplaced); the groups enumerated are the strong ones, those
 // expected to leave fewer than MENU_GROUP_OPTIONS places per setting. Placements of fewer
-// than MENU_MIN_LETTERS letters are too alike to rank (six letters all on the sixes places
-// read alike under every twenties setting), so weaker groups follow, strongest first, until
-// that many letters are placed or the placements per setting would exceed MENU_MAX_OPTIONS.
+// than menu_limits(n).letters are too alike to rank (six letters all on the sixes places read
+// alike under every twenties setting; k placed letters decipher about n (k/26)^2 of the n
+// letters, so on 100 letters six decipher about five), so weaker groups follow, strongest
+// first, until that many letters are placed or the placements per setting would exceed
+// menu_limits(n).options (docs/tuning.md, "Letters the menu places").
 #pragma once
 
 #include <cstdint>
@@ -29,8 +31,20 @@ namespace purple {
 
 constexpr int MAX_MENU_LETTERS = 64;        // crib letters the menu uses, from its first
 constexpr double MENU_GROUP_OPTIONS = 2.5;  // expected places per setting below which a group is enumerated
-constexpr int MENU_MIN_LETTERS = 8;
-constexpr double MENU_MAX_OPTIONS = 100;
+constexpr int MENU_MIN_LETTERS = 8;              // letters placed at least, on any length
+constexpr double MENU_MAX_OPTIONS = 100;         // placements per setting to place them
+constexpr double MENU_DECIPHERED_LETTERS = 14;   // letters a placement should decipher
+constexpr double MENU_SHORT_MAX_OPTIONS = 500;   // ... where that takes more than MENU_MIN_LETTERS
+
+struct MenuLimits {
+    int letters = MENU_MIN_LETTERS;
+    double options = MENU_MAX_OPTIONS;
+};
+
+// For a crib in a message of `letters` letters: MENU_MIN_LETTERS from about 148 letters up;
+// below, enough that a placement deciphers MENU_DECIPHERED_LETTERS (10 at 100 letters), with up
+// to MENU_SHORT_MAX_OPTIONS placements per setting.
+MenuLimits menu_limits(int letters);
 
 struct MenuGroup {
     int letters = 0;              // distinct letters

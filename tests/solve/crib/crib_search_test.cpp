@@ -108,7 +108,7 @@ TEST(CribMenuTest, RightSettingsSurviveAndContradictionsRuleOut) {
         if (c.key_placement) {
             int placed = 0;
             for (const std::int8_t place : placements.front().place) placed += place >= 0;
-            EXPECT_GE(placed, MENU_MIN_LETTERS) << c.what;
+            EXPECT_GE(placed, menu_limits(static_cast<int>(cipher.size())).letters) << c.what;
         }
     }
 }
@@ -145,6 +145,42 @@ TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreadsAndAsUnits) {
     }
     EXPECT_EQ(found[0], found[1]);
     EXPECT_EQ(found[0], found[2]);
+}
+
+// The menu places enough letters to decipher about 14 of the message's: 8 from about 148
+// letters up (no fewer on longer ones), more and with more placements per setting below.
+TEST(CribMenuTest, PlacesMoreLettersOnShorterMessages) {
+    const struct {
+        int letters;
+        int placed;
+        double options;
+    } cases[] = {{80, 11, MENU_SHORT_MAX_OPTIONS}, {100, 10, MENU_SHORT_MAX_OPTIONS}, {147, 9, MENU_SHORT_MAX_OPTIONS},
+                 {148, 8, MENU_MAX_OPTIONS},        {150, 8, MENU_MAX_OPTIONS},        {3000, 8, MENU_MAX_OPTIONS}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(menu_limits(c.letters).letters, c.placed) << c.letters;
+        EXPECT_EQ(menu_limits(c.letters).options, c.options) << c.letters;
+    }
+}
+
+// A 10-letter crib at letter 5 of a 100-letter message, nothing else known but switch 1's start
+// (crib_hundred_cipher.txt). Its strong groups place 7 letters, which decipher about four of the
+// other letters under any setting: the key's placement ranks below the best 100,000 of the 1.6
+// million the menu lets through. With the weaker groups too the menu places 10, and the search
+// gives the key.
+TEST(CribSearchTest, TenCribLettersGiveTheKeyOfAHundredLetterMessage) {
+    std::vector<std::uint8_t> cipher;
+    ASSERT_TRUE(read_message_letters(fixture_path("solve/crib_hundred_cipher.txt").c_str(), cipher));
+    CribSearch search;
+    search.cipher = &cipher;
+    search.crib = Crib{"ERSONISINV", 5};
+    search.switch1_from = 24;  // switch 1 from 25, the key's
+    search.source = &english_tables().source;
+    search.trigrams = &english_tables().trigrams;
+    const CribOutcome outcome = search_crib(search);
+    EXPECT_EQ(outcome.menu_letters, 10);
+    ASSERT_FALSE(outcome.keys.empty());
+    EXPECT_EQ(key_arguments(outcome.keys.front()),
+              "--sixes CRIFAS --twenties PODZGKUJYQLWNMXHEVTB --positions 7,25,23,9 --motion 312");
 }
 
 // A unit of the menu run from its bytes: it finds the key's setting's placements, finds nothing
