@@ -7,10 +7,10 @@
 
 #include "machine/step_table.h"
 #include "solve/crib/crib_checks.h"
-#include "solve/key/key.h"
 #include "solve/day/day_resume.h"
 #include "solve/day/day_sixes_pool.h"
 #include "solve/day/settings_search.h"
+#include "solve/key/key.h"
 #include "solve/outcome/verdict.h"
 #include "solve/work/stop.h"
 
