@@ -163,10 +163,10 @@ TEST(CribMenuTest, PlacesMoreLettersOnShorterMessages) {
 }
 
 // A 10-letter crib at letter 5 of a 100-letter message, nothing else known but switch 1's start
-// (crib_hundred_cipher.txt). Its strong groups place 7 letters, which decipher about four of the
-// other letters under any setting: the key's placement ranks below the best 100,000 of the 1.6
-// million the menu lets through. With the weaker groups too the menu places 10, and the search
-// gives the key.
+// (crib_hundred_cipher.txt). Under the limits of longer messages (8 letters or 100 placements
+// per setting) its menu places 7 letters, which decipher about seven of the other letters: the
+// key's placement ranks below the best 100,000 of the 1.6 million let through. With 10 placed
+// the search gives the key.
 TEST(CribSearchTest, TenCribLettersGiveTheKeyOfAHundredLetterMessage) {
     std::vector<std::uint8_t> cipher;
     ASSERT_TRUE(read_message_letters(fixture_path("solve/crib_hundred_cipher.txt").c_str(), cipher));
