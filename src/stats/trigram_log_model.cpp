@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace purple {
@@ -17,8 +18,8 @@ std::size_t triple_at(std::size_t x, std::size_t y, std::size_t z) { return L * 
 }  // namespace
 
 void build_trigram_log_model(const SourceText& source, NgramTable& table) {
-    std::vector<std::size_t> codes(source.letters.size());
-    for (std::size_t t = 0; t < codes.size(); ++t) codes[t] = static_cast<std::size_t>(source.letters[t] - 'A');
+    std::vector<std::uint8_t> codes(source.letters.size());
+    for (std::size_t t = 0; t < codes.size(); ++t) codes[t] = static_cast<std::uint8_t>(source.letters[t] - 'A');
     const std::size_t n = codes.size();
     std::vector<double> triples(TRIGRAM_ENTRIES), pairs(BIGRAM_ENTRIES), singles(L);
     for (std::size_t t = 0; t < n; ++t) {

@@ -16,13 +16,13 @@
 
 namespace purple {
 
-namespace {
-
-int letters_of(const PlugboardClimb& climb) {
+int climb_letters(const PlugboardClimb& climb) {
     int letters = 0;
     for (const PlugboardPiece& piece : climb.pieces) letters += static_cast<int>(piece.cipher->size());
-    return letters;
+    return std::min(letters, MAX_STEP_TABLE_LETTERS);
 }
+
+namespace {
 
 std::string settings_text(const MachineSettings& settings) {
     return "positions " + positions_text(settings) + " motion " + motion_digits(settings.motion);
@@ -64,10 +64,7 @@ void search_all_settings(DayState& state, int round, int first, const std::atomi
 bool holds_day_cribs(const DayState& state, const std::uint8_t plugboard[ALPHABET_LETTERS]) {
     for (const DayMessage& message : state.messages) {
         if (!message.has_settings || message.known->cribs.empty()) continue;
-        FullKey key;
-        std::memcpy(key.alphabet, plugboard, ALPHABET_LETTERS);
-        key.settings = message.settings;
-        const std::string plain = decipher_letters(key, message.searched);
+        const std::string plain = decipher_letters(key_under(plugboard, message.settings), message.searched);
         if (!holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(plain.data()),
                          static_cast<int>(plain.size())))
             return false;
@@ -107,7 +104,7 @@ void fit_day_climb(PlugboardClimb& climb, const DayState& state, int restarts, c
     climb.trigrams = &state.trigrams;
     climb.workers = workers_of(*state.settings, stop);
     climb.restarts = restarts;
-    const int letters = std::min(letters_of(climb), MAX_STEP_TABLE_LETTERS);
+    const int letters = climb_letters(climb);
     climb.good_enough = search_goal(state.score_per_group, letters, 0);
     // Every climb of the day, the later rounds' too: climbed under the trigrams, a plugboard
     // the log model found may move off the key (docs/tuning.md).

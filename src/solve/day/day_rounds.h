@@ -14,6 +14,10 @@ namespace purple {
 constexpr int TRAFFIC_ROUNDS = 4;           // rounds of settings given the plugboard, then plugboard given settings
 constexpr int PLUGBOARD_LATER_RESTARTS = 8;  // annealing runs of later rounds, when the climb from the last plugboard does not read
 
+// The letters of the climb's pieces, as its goal and the verdict count them (the step table's
+// at most).
+int climb_letters(const PlugboardClimb& climb);
+
 // Fills what a plugboard climb of the day takes from the state once its pieces are in: the
 // trigrams, where it runs, `restarts`, its goal over the pieces' letters and its progress lines;
 // over letters too few for a verdict, the log model to follow.

@@ -1,6 +1,5 @@
 #include "solve/day/first_plugboard.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -9,7 +8,6 @@
 #include "solve/day/dragged_crib.h"
 #include "solve/day/plugboard_alone.h"
 #include "solve/day/plugboard_screened.h"
-#include "machine/step_table.h"
 #include "solve/outcome/verdict.h"
 #include "solve/work/stop.h"
 
@@ -72,9 +70,7 @@ bool plugboard_from_given(DayState& state, const std::atomic<bool>& stop, const 
     say(reporter, "\n== plugboard from the %zu message%s with given settings ==\n", climb.pieces.size(),
         climb.pieces.size() == 1 ? "" : "s");
     fit_day_climb(climb, state, PLUGBOARD_RESTARTS, stop, reporter);
-    int letters = 0;
-    for (const PlugboardPiece& piece : climb.pieces) letters += static_cast<int>(piece.cipher->size());
-    if (!verdict_possible(std::min(letters, MAX_STEP_TABLE_LETTERS), 0)) {
+    if (!verdict_possible(climb_letters(climb), 0)) {
         climb.evidence = true;
         climb.restarts = PLUGBOARD_EVIDENCE_RESTARTS;
     }
