@@ -22,6 +22,17 @@ int climb_letters(const PlugboardClimb& climb) {
     return std::min(letters, MAX_STEP_TABLE_LETTERS);
 }
 
+bool holds_day_cribs(const DayState& state, const std::uint8_t plugboard[ALPHABET_LETTERS]) {
+    for (const DayMessage& message : state.messages) {
+        if (!message.has_settings || message.known->cribs.empty()) continue;
+        const std::string plain = decipher_letters(key_under(plugboard, message.settings), message.searched);
+        if (!holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(plain.data()),
+                         static_cast<int>(plain.size())))
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 std::string settings_text(const MachineSettings& settings) {
@@ -58,18 +69,6 @@ void search_all_settings(DayState& state, int round, int first, const std::atomi
             static_cast<long>(found.score));
         save_day(state, round, static_cast<int>(k) + 1);
     }
-}
-
-// True when every message that has settings holds its cribs under `plugboard`.
-bool holds_day_cribs(const DayState& state, const std::uint8_t plugboard[ALPHABET_LETTERS]) {
-    for (const DayMessage& message : state.messages) {
-        if (!message.has_settings || message.known->cribs.empty()) continue;
-        const std::string plain = decipher_letters(key_under(plugboard, message.settings), message.searched);
-        if (!holds_cribs(message.known->cribs, reinterpret_cast<const std::uint8_t*>(plain.data()),
-                         static_cast<int>(plain.size())))
-            return false;
-    }
-    return true;
 }
 
 // The plugboard climbed over every message that has settings, from the current one. True when

@@ -18,6 +18,9 @@ constexpr int PLUGBOARD_LATER_RESTARTS = 8;  // annealing runs of later rounds, 
 // at most).
 int climb_letters(const PlugboardClimb& climb);
 
+// True when every message that has settings holds its cribs under `plugboard`.
+bool holds_day_cribs(const DayState& state, const std::uint8_t plugboard[ALPHABET_LETTERS]);
+
 // Fills what a plugboard climb of the day takes from the state once its pieces are in: the
 // trigrams, where it runs, `restarts`, its goal over the pieces' letters and its progress lines;
 // over letters too few for a verdict, the log model to follow.

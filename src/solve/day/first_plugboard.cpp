@@ -15,6 +15,26 @@ namespace purple {
 
 namespace {
 
+// The crib search of one message's crib at a known place, under its settings where the traffic
+// line gives them.
+CribOutcome key_from_crib(const DayState& state, const DayMessage& message, const Crib& crib,
+                          const std::atomic<bool>& stop, const Reporter& reporter) {
+    say(reporter, "\n== key from the crib %s@%d of %s ==\n", crib.text.c_str(), crib.position,
+        message.known->cipher_path.c_str());
+    CribSearch search;
+    search.cipher = &message.searched;
+    search.crib = crib;
+    search.known = message.known;
+    search.switch1_from = state.settings->switch1_from - 1;
+    search.source = &state.model_source;
+    search.trigrams = &state.trigrams;
+    search.workers = workers_of(*state.settings, stop);
+    search.reporter = &reporter;
+    search.progress_seconds = state.settings->progress_seconds;
+    search.good_enough = solved_score(state.score_per_group, static_cast<int>(message.searched.size()), 0);
+    return search_crib(search);
+}
+
 // The first plugboard from the longest crib at a known place, when its key reads as text. A
 // key that holds the crib but falls short of the bar goes to `short_of_bar`. True also when
 // stopped with no key.
@@ -23,21 +43,8 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
     DayMessage* chosen = nullptr;
     const Crib* crib = nullptr;
     if (!longest_crib(state, crib_search_applies, chosen, crib)) return false;
-    say(reporter, "\n== key from the crib %s@%d of %s ==\n", crib->text.c_str(), crib->position,
-        chosen->known->cipher_path.c_str());
-    CribSearch search;
-    search.cipher = &chosen->searched;
-    search.crib = *crib;
-    search.known = chosen->known;
-    search.switch1_from = state.settings->switch1_from - 1;
-    search.source = &state.model_source;
-    search.trigrams = &state.trigrams;
-    search.workers = workers_of(*state.settings, stop);
-    search.reporter = &reporter;
-    search.progress_seconds = state.settings->progress_seconds;
+    const CribOutcome outcome = key_from_crib(state, *chosen, *crib, stop, reporter);
     const int n = static_cast<int>(chosen->searched.size());
-    search.good_enough = solved_score(state.score_per_group, n, 0);
-    const CribOutcome outcome = search_crib(search);
     // Stopped: the best key so far, if any, and no solve alone after it.
     if (stop_requested(&stop) && outcome.keys.empty()) return true;
     // The key is taken when it scores what a key with sixes letters of average frequency must: with
@@ -77,10 +84,44 @@ bool plugboard_from_given(DayState& state, const std::atomic<bool>& stop, const 
     const std::int32_t score = climb_plugboard(climb, state.plugboard);
     say(reporter, "plugboard: %.26s (score %ld)\n", reinterpret_cast<const char*>(state.plugboard),
         static_cast<long>(score));
+    keep_given_cribs(state, stop, reporter);
     return true;
 }
 
 }  // namespace
+
+void keep_given_cribs(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
+    if (holds_day_cribs(state, state.plugboard)) return;
+    const DayMessage* chosen = nullptr;
+    const Crib* crib = nullptr;
+    for (const DayMessage& message : state.messages) {
+        if (!message.given) continue;
+        for (const Crib& candidate : message.known->cribs)
+            if (crib_search_applies(candidate, static_cast<int>(message.searched.size())) &&
+                (!crib || candidate.text.size() > crib->text.size()))
+                chosen = &message, crib = &candidate;
+    }
+    const char* plugboard = reinterpret_cast<const char*>(state.plugboard);
+    if (!crib) {
+        say(reporter, "plugboard: %.26s loses a crib\n", plugboard);
+        return;
+    }
+    say(reporter, "plugboard: %.26s loses a crib: searching the crib %s@%d under the given settings\n", plugboard,
+        crib->text.c_str(), crib->position);
+    const CribOutcome outcome = key_from_crib(state, *chosen, *crib, stop, reporter);
+    if (outcome.keys.empty()) {
+        say(reporter, "no key from the crib: the plugboard stays %.26s\n", plugboard);
+        return;
+    }
+    const FullKey& key = outcome.keys.front();
+    if (!holds_day_cribs(state, key.alphabet)) {
+        say(reporter, "the crib's key (score %ld) loses another crib: the plugboard stays %.26s\n",
+            static_cast<long>(key.score), plugboard);
+        return;
+    }
+    std::memcpy(state.plugboard, key.alphabet, ALPHABET_LETTERS);
+    say(reporter, "plugboard: %.26s (score %ld), from the crib\n", plugboard, static_cast<long>(key.score));
+}
 
 bool first_plugboard(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
     for (int k = 0; k < ALPHABET_LETTERS; ++k) state.plugboard[k] = static_cast<std::uint8_t>('A' + k);

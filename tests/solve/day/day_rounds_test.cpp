@@ -9,6 +9,7 @@
 #include "attacks/intake.h"
 #include "machine/settings_text.h"
 #include "solve/day/day_rounds.h"
+#include "solve/day/first_plugboard.h"
 #include "stats/trigram_log_model.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
@@ -19,30 +20,29 @@ using namespace purple;
 namespace {
 
 constexpr const char* KEY_PLUGBOARD = "GMETJIDCYVHUQNWLPSFKOBRXAZ";
+// Where a round's climb from the key's plugboard ends without the crib (score 326).
+constexpr const char* CLIMBED_PLUGBOARD = "RQCDBYFJLTVKWNPHAOEIXMGZSU";
 
-}  // namespace
+// crib_rounds_cipher.txt as the one message of a day, its settings given, with or without its crib.
+struct CribRoundsDay {
+    SolveSettings solve;
+    TrafficMessage known;
+    DayState state;
 
-// crib_rounds_cipher.txt, 100 letters under a known key with the crib VOCADOSNUM at letter 90:
-// a round's climb from the key's plugboard, given the key's settings, reaches one that scores
-// more (326 against 315) and reads other letters at the crib's place. With the crib given, the
-// key's plugboard stays; without one, the climb's is taken.
-TEST(DayRoundsTest, KeepsThePlugboardWhenTheClimbWouldLoseACrib) {
-    std::vector<std::uint8_t> cipher;
-    ASSERT_TRUE(read_message_letters(fixture_path("solve/crib_rounds_cipher.txt").c_str(), cipher));
-    MachineSettings settings;
-    std::string error;
-    ASSERT_TRUE(parse_positions("20,25,20,19", settings, error));
-    ASSERT_TRUE(parse_motion("213", settings.motion, error));
-    for (const bool with_crib : {true, false}) {
-        SolveSettings solve;
+    explicit CribRoundsDay(bool with_crib) {
+        std::vector<std::uint8_t> cipher;
+        EXPECT_TRUE(read_message_letters(fixture_path("solve/crib_rounds_cipher.txt").c_str(), cipher));
+        MachineSettings settings;
+        std::string error;
+        EXPECT_TRUE(parse_positions("20,25,20,19", settings, error));
+        EXPECT_TRUE(parse_motion("213", settings.motion, error));
         solve.threads = 1;
-        DayState state;
         state.settings = &solve;
         state.source = english_tables().source;
+        state.model_source = state.source;
         state.trigrams = english_tables().trigrams;
         state.score_per_group = english_tables().score_per_group;
         build_trigram_log_model(state.source, state.log_model);
-        TrafficMessage known;
         known.cipher_path = "crib_rounds_cipher.txt";
         known.positions_known = known.motion_known = true;
         known.settings = settings;
@@ -53,21 +53,54 @@ TEST(DayRoundsTest, KeepsThePlugboardWhenTheClimbWouldLoseACrib) {
         message.given = message.has_settings = true;
         message.settings = settings;
         state.messages.push_back(std::move(message));
-        std::memcpy(state.plugboard, KEY_PLUGBOARD, ALPHABET_LETTERS);
+    }
+    CribRoundsDay(const CribRoundsDay&) = delete;
+
+    std::string plugboard() const { return std::string(reinterpret_cast<const char*>(state.plugboard), ALPHABET_LETTERS); }
+};
+
+}  // namespace
+
+// crib_rounds_cipher.txt, 100 letters under a known key with the crib VOCADOSNUM at letter 90:
+// a round's climb from the key's plugboard, given the key's settings, reaches one that scores
+// more (326 against 315) and reads other letters at the crib's place. With the crib given, the
+// key's plugboard stays; without one, the climb's is taken.
+TEST(DayRoundsTest, KeepsThePlugboardWhenTheClimbWouldLoseACrib) {
+    for (const bool with_crib : {true, false}) {
+        CribRoundsDay day(with_crib);
+        std::memcpy(day.state.plugboard, KEY_PLUGBOARD, ALPHABET_LETTERS);
         const TextReporter console;
         std::atomic<bool> stop{false};
-        solve_rounds(state, stop, console.reporter());
-        const std::string plugboard(reinterpret_cast<const char*>(state.plugboard), ALPHABET_LETTERS);
+        solve_rounds(day.state, stop, console.reporter());
+        const std::string plugboard = day.plugboard();
         if (with_crib) {
             EXPECT_EQ(plugboard, KEY_PLUGBOARD);
             EXPECT_NE(console.text().find("(score 326) loses a crib: the plugboard stays " + plugboard + "\n"),
                       std::string::npos)
                 << console.text();
         } else {
-            EXPECT_NE(plugboard, KEY_PLUGBOARD);
+            EXPECT_EQ(plugboard, CLIMBED_PLUGBOARD);
             EXPECT_NE(console.text().find("plugboard: " + plugboard + " (score 326 over 1 message)\n"),
                       std::string::npos)
                 << console.text();
         }
+    }
+}
+
+// The first plugboard of the given settings, when the message loses its crib under it (the
+// climb's above): the crib searched at those settings gives the key's plugboard. Under the
+// key's plugboard, which holds the crib, nothing is searched.
+TEST(DayRoundsTest, GivenSettingsTakeTheCribsKeyWhereTheirPlugboardLosesTheCrib) {
+    for (const char* start : {CLIMBED_PLUGBOARD, KEY_PLUGBOARD}) {
+        CribRoundsDay day(true);
+        std::memcpy(day.state.plugboard, start, ALPHABET_LETTERS);
+        const TextReporter console;
+        std::atomic<bool> stop{false};
+        keep_given_cribs(day.state, stop, console.reporter());
+        EXPECT_EQ(day.plugboard(), KEY_PLUGBOARD) << console.text();
+        const bool searched = console.text().find(std::string("plugboard: ") + CLIMBED_PLUGBOARD +
+                                                  " loses a crib: searching the crib VOCADOSNUM@90 under the given "
+                                                  "settings\n") != std::string::npos;
+        EXPECT_EQ(searched, start == CLIMBED_PLUGBOARD) << console.text();
     }
 }
