@@ -14,8 +14,9 @@
 //    the best CRIB_BEAM placements by the same measure are kept.
 // 3. Keys: the complete alphabets are scored with trigrams over the whole text; the best
 //    CRIB_CLIMBS are climbed over every exchange and sixes order, then refined as whole keys
-//    (the best alone first: when it scores `good_enough`, the others are not climbed); a
-//    climbed key whose decipherment contradicts the crib is left as it was before the climb.
+//    (their start positions kept when the known parts give them; the best alone first: when
+//    it scores `good_enough`, the others are not climbed); a climbed key whose decipherment
+//    contradicts the crib is left as it was before the climb.
 // 4. When no key reaches `good_enough`, stages 2 and 3 run again keeping CRIB_WIDE_BEAM
 //    placements: a short crib places few letters, and the measure then ranks the key's
 //    placement lower.

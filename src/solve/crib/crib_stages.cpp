@@ -27,6 +27,12 @@ void set_window(CribWork& work) {
     work.window_first = std::max(0, std::min(work.window_first, work.window_end - CRIB_WINDOW_LETTERS));
 }
 
+bool fixes_positions(const MenuPlan& plan) {
+    bool fixed = plan.sixes.first == plan.sixes.last;
+    for (const SwitchRange& range : plan.ranges) fixed = fixed && range.first == range.last;
+    return fixed;
+}
+
 void fixed_sixes_places(const MenuPlan& plan, std::int8_t places[ALPHABET_LETTERS]) {
     std::fill(places, places + ALPHABET_LETTERS, static_cast<std::int8_t>(-1));
     if (!plan.sixes_fixed) return;
@@ -166,8 +172,8 @@ FullKey climbed_key(const CribWork& work, const FullKey& start) {
     prepare_incremental_climb(*climb, work.ciphertext->letters, work.ciphertext->n, *work.trigrams);
     FullKey key = start;
     set_incremental_settings(*climb, key.settings);
-    climb_whole_alphabet(*climb, key.alphabet);
-    refine_key(key, *work.ciphertext, *work.trigrams, work.stop);
+    key.score = climb_whole_alphabet(*climb, key.alphabet);
+    if (!work.positions_fixed) refine_key(key, *work.ciphertext, *work.trigrams, work.stop);
     const std::string plain = decipher_letters(key, *work.cipher);
     const bool holds = holds_cribs({*work.crib}, reinterpret_cast<const std::uint8_t*>(plain.data()),
                                    static_cast<int>(plain.size()));

@@ -77,7 +77,13 @@ struct CribWork {
     // The place each letter must take when the plan fixes the sixes letters: 0-5 for those, -1
     // (any twenties place) for the others; null when the plan does not.
     const std::int8_t* sixes_place = nullptr;
+    // The plan leaves one start position of each switch (they are given): the complete keys'
+    // climbs keep them and climb the letters alone.
+    bool positions_fixed = false;
 };
+
+// Whether `plan` leaves one start position of each switch.
+bool fixes_positions(const MenuPlan& plan);
 
 // The places sixes_place holds for `plan` (all -1 when it fixes no sixes letters).
 void fixed_sixes_places(const MenuPlan& plan, std::int8_t places[ALPHABET_LETTERS]);
@@ -125,8 +131,9 @@ std::vector<CribChild> extend_chunk(const CribWork& work, const CribEntry* paren
 // A complete placement as a key (score 0).
 FullKey key_of(const CribEntry& entry);
 
-// Stage 3: `start` climbed over every exchange and sixes order, then refined; `start` itself when
-// the climbed key's decipherment contradicts the crib.
+// Stage 3: `start` climbed over every exchange and sixes order, then refined (its start
+// positions too, unless the work's are fixed); `start` itself when the climbed key's
+// decipherment contradicts the crib.
 FullKey climbed_key(const CribWork& work, const FullKey& start);
 
 }  // namespace purple

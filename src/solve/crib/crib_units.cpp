@@ -94,6 +94,7 @@ bool read_crib_context(const std::string& context, CribUnits& units) {
     set_window(units.work);
     fixed_sixes_places(units.plan, units.sixes_place);
     if (units.plan.sixes_fixed) units.work.sixes_place = units.sixes_place;
+    units.work.positions_fixed = fixes_positions(units.plan);
     return true;
 }
 

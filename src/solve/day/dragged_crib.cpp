@@ -18,12 +18,11 @@
 
 namespace purple {
 
-namespace {
-
-// A crib at an unknown place that fits in its message's searched letters.
 bool dragged_crib_fits(const Crib& crib, int letters) {
     return crib.position == UNKNOWN_CRIB_PLACE && !crib.text.empty() && static_cast<int>(crib.text.size()) <= letters;
 }
+
+namespace {
 
 // The message's sixes candidates from the sixes stage of its solve alone (the same files and
 // console lines), and its further candidates where the length plan probes them.
@@ -169,31 +168,40 @@ void drag_progress(const DayState& state, const Reporter& reporter, const char* 
                                   "[drag] best score " + tail + "\n");
 }
 
-// The crib searched at every place, each with the crib search's first pass alone (every sixes
-// start, the letters free), until the best key is clear of the others (clear_of_places); when
-// none is, the best DRAG_WIDE_PLACES places by their first keys' scores get the wider pass, until
-// a key of it is. `found` holds the keys found before, if any, and gets each place's first key.
-// True with `best` when any key was found.
+// How the places are searched: the console line's `why` and `how`; whether the first pass
+// ends at a key clear of the places searched before it (or goes through every place first);
+// and its beam (CribSearch::beam).
+struct EveryPlace {
+    const char* why = "";
+    const char* how = "";
+    bool stop_when_clear = true;
+    int beam = CRIB_BEAM;
+};
+
+// The crib searched at every place, each with the crib search's first pass alone (every setting
+// the message's known parts leave, the letters free), until the best key is clear of the others
+// (clear_of_places); when none is, the best DRAG_WIDE_PLACES places by their first keys' scores
+// get the wider pass, until a key of it is. `found` holds the keys found before, if any, and
+// gets each place's first key. True with `best` when any key was found.
 bool search_every_place(const DayState& state, const DayMessage& message, const Crib& crib,
-                        const std::vector<DragPlace>& ranked, const std::atomic<bool>& stop,
+                        const std::vector<DragPlace>& ranked, const EveryPlace& how, const std::atomic<bool>& stop,
                         const Reporter& reporter, std::vector<PlaceKey>& found, FullKey& best) {
     const int n = static_cast<int>(message.searched.size());
     const std::vector<int> order = every_place(ranked, n - static_cast<int>(crib.text.size()) + 1);
-    say(reporter,
-        "crib at an unknown place: no key of the likeliest sixes letters stands clear; searching all %zu places, "
-        "every sixes start and letter free\n",
-        order.size());
+    say(reporter, "crib at an unknown place: %ssearching all %zu places, %s\n", how.why, order.size(), how.how);
     const auto by_score = [](const PlaceKey& a, const PlaceKey& b) { return a.key.score > b.key.score; };
     const auto started = DragClock::now();
     auto shown = started;
     bool clear = false;
     for (std::size_t k = 0; k < order.size() && !clear && !stop_requested(&stop); ++k) {
         CribSearch search = search_at(state, message, crib, order[k], stop);
+        search.beam = how.beam;
         search.wide_beam = 0;
         const CribOutcome outcome = search_crib(search);
         if (!outcome.keys.empty()) found.push_back({order[k], outcome.keys.front()});
         std::stable_sort(found.begin(), found.end(), by_score);
-        clear = !found.empty() && clear_of_places(state, message, found.front().key, found.front().position, found);
+        clear = !found.empty() && (how.stop_when_clear || k + 1 == order.size()) &&
+                clear_of_places(state, message, found.front().key, found.front().position, found);
         if (!found.empty())
             drag_progress(state, reporter, "places", static_cast<int>(k) + 1, static_cast<int>(order.size()), started,
                           shown, clear,
@@ -234,6 +242,16 @@ bool search_every_place(const DayState& state, const DayMessage& message, const 
 }
 
 }  // namespace
+
+bool key_from_every_place(const DayState& state, const DayMessage& message, const Crib& crib,
+                          const std::atomic<bool>& stop, const Reporter& reporter, FullKey& best) {
+    std::vector<PlaceKey> found;
+    EveryPlace how;
+    how.how = "at the message's given settings";
+    how.stop_when_clear = false;
+    how.beam = GIVEN_PLACE_BEAM;
+    return search_every_place(state, message, crib, {}, how, stop, reporter, found, best);
+}
 
 bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter,
                                  MessageKey& short_of_bar) {
@@ -303,7 +321,10 @@ bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop,
         std::vector<PlaceKey> keys;
         if (found) keys.push_back({best_at, best});
         // The guessed places' best key is among `keys`, so what comes back is never worse.
-        if (search_every_place(state, *chosen, *crib, ranked, stop, reporter, keys, best)) found = true;
+        EveryPlace how;
+        how.why = "no key of the likeliest sixes letters stands clear; ";
+        how.how = "every sixes start and letter free";
+        if (search_every_place(state, *chosen, *crib, ranked, how, stop, reporter, keys, best)) found = true;
     }
     if (stop_requested(&stop) && !found) return true;
     if (!found || (!stop_requested(&stop) && best.score < goal_of(state, *chosen, best))) {

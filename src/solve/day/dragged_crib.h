@@ -24,6 +24,22 @@ constexpr int DRAG_MIN_COMPARED = 12;
 constexpr double DRAG_CLEAR_SHARE = 1.2;
 constexpr int DRAG_WIDE_PLACES = 32;
 
+// The first pass's beam at each place when the message's settings are given (one setting a
+// place, a few hundred placements from the menu): every place is searched before a key is
+// judged clear of the others. On 80-letter days the beam of 20,000 found the same keys in
+// about twice the time (docs/tuning.md).
+constexpr int GIVEN_PLACE_BEAM = 2000;
+
+// A crib at an unknown place that fits in a message of `letters` searched letters.
+bool dragged_crib_fits(const Crib& crib, int letters);
+
+// The crib at an unknown place searched at every place of the message under its given
+// settings (one setting a place), each with the first pass of GIVEN_PLACE_BEAM, then, unless
+// the best key stands clear of the other places, the wider pass at the best places (as
+// below). True with `best`, the best key of all, when any key was found.
+bool key_from_every_place(const DayState& state, const DayMessage& message, const Crib& crib,
+                          const std::atomic<bool>& stop, const Reporter& reporter, FullKey& best);
+
 // When a message has a crib at an unknown place (the longest such, when there are several):
 // true with the day's plugboard and that message's settings when the best key found reaches
 // what a solve of that message alone stops at (search_goal), or when stopped with no key; false

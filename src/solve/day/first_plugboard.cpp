@@ -92,28 +92,45 @@ bool plugboard_from_given(DayState& state, const std::atomic<bool>& stop, const 
 
 void keep_given_cribs(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
     if (holds_day_cribs(state, state.plugboard)) return;
+    // The longest crib of a message with given settings, one at a known place before one at an
+    // unknown place.
     const DayMessage* chosen = nullptr;
     const Crib* crib = nullptr;
+    bool at_place = false;
     for (const DayMessage& message : state.messages) {
         if (!message.given) continue;
-        for (const Crib& candidate : message.known->cribs)
-            if (crib_search_applies(candidate, static_cast<int>(message.searched.size())) &&
-                (!crib || candidate.text.size() > crib->text.size()))
-                chosen = &message, crib = &candidate;
+        const int letters = static_cast<int>(message.searched.size());
+        for (const Crib& candidate : message.known->cribs) {
+            const bool placed = crib_search_applies(candidate, letters);
+            if (!placed && !dragged_crib_fits(candidate, letters)) continue;
+            if (!crib || (placed && !at_place) || (placed == at_place && candidate.text.size() > crib->text.size()))
+                chosen = &message, crib = &candidate, at_place = placed;
+        }
     }
     const char* plugboard = reinterpret_cast<const char*>(state.plugboard);
     if (!crib) {
         say(reporter, "plugboard: %.26s loses a crib\n", plugboard);
         return;
     }
-    say(reporter, "plugboard: %.26s loses a crib: searching the crib %s@%d under the given settings\n", plugboard,
-        crib->text.c_str(), crib->position);
-    const CribOutcome outcome = key_from_crib(state, *chosen, *crib, stop, reporter);
-    if (outcome.keys.empty()) {
+    FullKey key;
+    bool found = false;
+    if (at_place) {
+        say(reporter, "plugboard: %.26s loses a crib: searching the crib %s@%d under the given settings\n", plugboard,
+            crib->text.c_str(), crib->position);
+        const CribOutcome outcome = key_from_crib(state, *chosen, *crib, stop, reporter);
+        found = !outcome.keys.empty();
+        if (found) key = outcome.keys.front();
+    } else {
+        say(reporter, "plugboard: %.26s loses a crib: searching the crib %s@? under the given settings\n", plugboard,
+            crib->text.c_str());
+        say(reporter, "\n== key from the crib %s@? of %s, at every place ==\n", crib->text.c_str(),
+            chosen->known->cipher_path.c_str());
+        found = key_from_every_place(state, *chosen, *crib, stop, reporter, key);
+    }
+    if (!found) {
         say(reporter, "no key from the crib: the plugboard stays %.26s\n", plugboard);
         return;
     }
-    const FullKey& key = outcome.keys.front();
     if (!holds_day_cribs(state, key.alphabet)) {
         say(reporter, "the crib's key (score %ld) loses another crib: the plugboard stays %.26s\n",
             static_cast<long>(key.score), plugboard);

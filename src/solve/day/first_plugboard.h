@@ -20,10 +20,11 @@ constexpr int PLUGBOARD_RESTARTS = 64;  // annealing runs of the first plugboard
 constexpr int PLUGBOARD_EVIDENCE_RESTARTS = 1024;
 
 // After the first plugboard from the messages whose settings are given: when a message loses a
-// crib under it, the crib search on the longest crib at a known place of those messages, at
-// that message's settings; its key's plugboard is taken when every message holds its cribs
-// under it. A climb of letters alone on 80 to 120 letters ends on a wrong plugboard often,
-// and a crib tells such a plugboard at once.
+// crib under it, the crib search on the longest crib of those messages at that message's
+// settings (at its place; a crib at an unknown place at every place, dragged_crib.h; one at a
+// known place first); its key's plugboard is taken when every message holds its cribs under
+// it. A climb of letters alone on 80 to 120 letters ends on a wrong plugboard often, and a crib
+// tells such a plugboard at once.
 void keep_given_cribs(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter);
 
 // Sets state.plugboard, and the settings of the message it came from; with a message solved

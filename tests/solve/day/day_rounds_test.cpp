@@ -22,14 +22,16 @@ namespace {
 constexpr const char* KEY_PLUGBOARD = "GMETJIDCYVHUQNWLPSFKOBRXAZ";
 // Where a round's climb from the key's plugboard ends without the crib (score 326).
 constexpr const char* CLIMBED_PLUGBOARD = "RQCDBYFJLTVKWNPHAOEIXMGZSU";
+constexpr int NO_CRIB = -1;
 
-// crib_rounds_cipher.txt as the one message of a day, its settings given, with or without its crib.
+// crib_rounds_cipher.txt as the one message of a day, its settings given, with a crib of its
+// plaintext (none when `place` is NO_CRIB; UNKNOWN_CRIB_PLACE: at an unknown place).
 struct CribRoundsDay {
     SolveSettings solve;
     TrafficMessage known;
     DayState state;
 
-    explicit CribRoundsDay(bool with_crib) {
+    CribRoundsDay(const char* crib, int place) {
         std::vector<std::uint8_t> cipher;
         EXPECT_TRUE(read_message_letters(fixture_path("solve/crib_rounds_cipher.txt").c_str(), cipher));
         MachineSettings settings;
@@ -46,7 +48,7 @@ struct CribRoundsDay {
         known.cipher_path = "crib_rounds_cipher.txt";
         known.positions_known = known.motion_known = true;
         known.settings = settings;
-        if (with_crib) known.cribs.push_back(Crib{"VOCADOSNUM", 90});
+        if (place != NO_CRIB) known.cribs.push_back(Crib{crib, place});
         DayMessage message;
         message.known = &known;
         message.searched = cipher;
@@ -59,6 +61,24 @@ struct CribRoundsDay {
     std::string plugboard() const { return std::string(reinterpret_cast<const char*>(state.plugboard), ALPHABET_LETTERS); }
 };
 
+// The first plugboard of the given settings, when the message loses its crib under it (the
+// climb's above, which reads none of the plaintext): the crib searched at those settings gives
+// the key's plugboard. Under the key's plugboard, which holds the crib, nothing is searched.
+void expect_crib_key_where_the_plugboard_loses_the_crib(const char* text, int place, const std::string& given) {
+    for (const char* start : {CLIMBED_PLUGBOARD, KEY_PLUGBOARD}) {
+        CribRoundsDay day(text, place);
+        std::memcpy(day.state.plugboard, start, ALPHABET_LETTERS);
+        const TextReporter console;
+        std::atomic<bool> stop{false};
+        keep_given_cribs(day.state, stop, console.reporter());
+        EXPECT_EQ(day.plugboard(), KEY_PLUGBOARD) << console.text();
+        const bool searched = console.text().find(std::string("plugboard: ") + CLIMBED_PLUGBOARD +
+                                                  " loses a crib: searching the crib " + given +
+                                                  " under the given settings\n") != std::string::npos;
+        EXPECT_EQ(searched, start == CLIMBED_PLUGBOARD) << console.text();
+    }
+}
+
 }  // namespace
 
 // crib_rounds_cipher.txt, 100 letters under a known key with the crib VOCADOSNUM at letter 90:
@@ -67,7 +87,7 @@ struct CribRoundsDay {
 // key's plugboard stays; without one, the climb's is taken.
 TEST(DayRoundsTest, KeepsThePlugboardWhenTheClimbWouldLoseACrib) {
     for (const bool with_crib : {true, false}) {
-        CribRoundsDay day(with_crib);
+        CribRoundsDay day("VOCADOSNUM", with_crib ? 90 : NO_CRIB);
         std::memcpy(day.state.plugboard, KEY_PLUGBOARD, ALPHABET_LETTERS);
         const TextReporter console;
         std::atomic<bool> stop{false};
@@ -87,20 +107,12 @@ TEST(DayRoundsTest, KeepsThePlugboardWhenTheClimbWouldLoseACrib) {
     }
 }
 
-// The first plugboard of the given settings, when the message loses its crib under it (the
-// climb's above): the crib searched at those settings gives the key's plugboard. Under the
-// key's plugboard, which holds the crib, nothing is searched.
-TEST(DayRoundsTest, GivenSettingsTakeTheCribsKeyWhereTheirPlugboardLosesTheCrib) {
-    for (const char* start : {CLIMBED_PLUGBOARD, KEY_PLUGBOARD}) {
-        CribRoundsDay day(true);
-        std::memcpy(day.state.plugboard, start, ALPHABET_LETTERS);
-        const TextReporter console;
-        std::atomic<bool> stop{false};
-        keep_given_cribs(day.state, stop, console.reporter());
-        EXPECT_EQ(day.plugboard(), KEY_PLUGBOARD) << console.text();
-        const bool searched = console.text().find(std::string("plugboard: ") + CLIMBED_PLUGBOARD +
-                                                  " loses a crib: searching the crib VOCADOSNUM@90 under the given "
-                                                  "settings\n") != std::string::npos;
-        EXPECT_EQ(searched, start == CLIMBED_PLUGBOARD) << console.text();
-    }
+TEST(DayRoundsTest, GivenSettingsTakeTheKeyOfACribAtItsPlaceWhereTheirPlugboardLosesIt) {
+    expect_crib_key_where_the_plugboard_loses_the_crib("VOCADOSNUM", 90, "VOCADOSNUM@90");
+}
+
+// At an unknown place, every place is searched from the first: LARGEVALUE stands at letter 9,
+// so that the search ends after 13 places.
+TEST(DayRoundsTest, GivenSettingsTakeTheKeyOfACribAtAnUnknownPlaceWhereTheirPlugboardLosesIt) {
+    expect_crib_key_where_the_plugboard_loses_the_crib("LARGEVALUE", UNKNOWN_CRIB_PLACE, "LARGEVALUE@?");
 }
