@@ -18,6 +18,21 @@
 
 namespace purple {
 
+CribSearch day_crib_search(const DayState& state, const DayMessage& message, const Crib& crib, int position,
+                           const std::atomic<bool>& stop) {
+    CribSearch search;
+    search.cipher = &message.searched;
+    search.crib = {crib.text, position};
+    search.known = message.known;
+    search.switch1_from = state.settings->switch1_from - 1;
+    search.source = &state.model_source;
+    search.trigrams = &state.trigrams;
+    search.workers = workers_of(*state.settings, stop);
+    search.progress_seconds = state.settings->progress_seconds;
+    search.good_enough = solved_score(state.score_per_group, static_cast<int>(message.searched.size()), 0);
+    return search;
+}
+
 bool dragged_crib_fits(const Crib& crib, int letters) {
     return crib.position == UNKNOWN_CRIB_PLACE && !crib.text.empty() && static_cast<int>(crib.text.size()) <= letters;
 }
@@ -87,23 +102,6 @@ std::int32_t goal_of(const DayState& state, const DayMessage& message, const Ful
 
 std::string letters_of(const SixesCandidate& guess) {
     return std::string(reinterpret_cast<const char*>(guess.sixes), SIXES_LETTERS);
-}
-
-// The crib search of `crib` at `position` in `message`'s letters, the switch 1 range and known
-// parts of the day, every sixes start and the letters free unless given.
-CribSearch search_at(const DayState& state, const DayMessage& message, const Crib& crib, int position,
-                     const std::atomic<bool>& stop) {
-    CribSearch search;
-    search.cipher = &message.searched;
-    search.crib = {crib.text, position};
-    search.known = message.known;
-    search.switch1_from = state.settings->switch1_from - 1;
-    search.source = &state.model_source;
-    search.trigrams = &state.trigrams;
-    search.workers = workers_of(*state.settings, stop);
-    search.progress_seconds = state.settings->progress_seconds;
-    search.good_enough = solved_score(state.score_per_group, static_cast<int>(message.searched.size()), 0);
-    return search;
 }
 
 // Every place of the crib, the places the guesses let through first (best first), then the
@@ -194,7 +192,7 @@ bool search_every_place(const DayState& state, const DayMessage& message, const 
     auto shown = started;
     bool clear = false;
     for (std::size_t k = 0; k < order.size() && !clear && !stop_requested(&stop); ++k) {
-        CribSearch search = search_at(state, message, crib, order[k], stop);
+        CribSearch search = day_crib_search(state, message, crib, order[k], stop);
         search.beam = how.beam;
         search.wide_beam = 0;
         const CribOutcome outcome = search_crib(search);
@@ -225,7 +223,7 @@ bool search_every_place(const DayState& state, const DayMessage& message, const 
         const int position = found[k].position;
         if (std::find(widened.begin(), widened.end(), position) != widened.end()) continue;
         widened.push_back(position);
-        CribSearch search = search_at(state, message, crib, position, stop);
+        CribSearch search = day_crib_search(state, message, crib, position, stop);
         search.beam = search.wide_beam;
         const CribOutcome outcome = search_crib(search);
         if (outcome.keys.empty()) continue;
@@ -284,7 +282,7 @@ bool plugboard_from_dragged_crib(DayState& state, const std::atomic<bool>& stop,
         if (stop_requested(&stop)) break;
         if (place.contradictions > 0 && found && best.score >= goal_of(state, *chosen, best)) continue;
         const SixesCandidate& guess = guesses[static_cast<std::size_t>(place.candidate)];
-        CribSearch search = search_at(state, *chosen, *crib, place.position, stop);
+        CribSearch search = day_crib_search(state, *chosen, *crib, place.position, stop);
         search.sixes_start = guess.position - 1;
         // A place where the crib contradicts the letters can hold only other letters: there
         // only their start is kept (a guess often has five of its six letters right).

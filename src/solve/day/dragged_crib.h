@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "engine/reporter.h"
+#include "solve/crib/crib_search.h"
 #include "solve/day/day_state.h"
 
 namespace purple {
@@ -29,6 +30,11 @@ constexpr int DRAG_WIDE_PLACES = 32;
 // judged clear of the others. On 80-letter days the beam of 20,000 found the same keys in
 // about twice the time (docs/tuning.md).
 constexpr int GIVEN_PLACE_BEAM = 2000;
+
+// The crib search of `crib` at `position` in `message`'s letters, with the switch 1 range and
+// the known parts of the day, every sixes start and the letters free unless given; no reporter.
+CribSearch day_crib_search(const DayState& state, const DayMessage& message, const Crib& crib, int position,
+                           const std::atomic<bool>& stop);
 
 // A crib at an unknown place that fits in a message of `letters` searched letters.
 bool dragged_crib_fits(const Crib& crib, int letters);

@@ -21,17 +21,8 @@ CribOutcome key_from_crib(const DayState& state, const DayMessage& message, cons
                           const std::atomic<bool>& stop, const Reporter& reporter) {
     say(reporter, "\n== key from the crib %s@%d of %s ==\n", crib.text.c_str(), crib.position,
         message.known->cipher_path.c_str());
-    CribSearch search;
-    search.cipher = &message.searched;
-    search.crib = crib;
-    search.known = message.known;
-    search.switch1_from = state.settings->switch1_from - 1;
-    search.source = &state.model_source;
-    search.trigrams = &state.trigrams;
-    search.workers = workers_of(*state.settings, stop);
+    CribSearch search = day_crib_search(state, message, crib, crib.position, stop);
     search.reporter = &reporter;
-    search.progress_seconds = state.settings->progress_seconds;
-    search.good_enough = solved_score(state.score_per_group, static_cast<int>(message.searched.size()), 0);
     return search_crib(search);
 }
 

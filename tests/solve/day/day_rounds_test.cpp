@@ -111,8 +111,8 @@ TEST(DayRoundsTest, GivenSettingsTakeTheKeyOfACribAtItsPlaceWhereTheirPlugboardL
     expect_crib_key_where_the_plugboard_loses_the_crib("VOCADOSNUM", 90, "VOCADOSNUM@90");
 }
 
-// At an unknown place, every place is searched from the first: LARGEVALUE stands at letter 9,
-// so that the search ends after 13 places.
+// At an unknown place, every one of the message's 91 places is searched (LARGEVALUE stands at
+// letter 9) before the best key is taken.
 TEST(DayRoundsTest, GivenSettingsTakeTheKeyOfACribAtAnUnknownPlaceWhereTheirPlugboardLosesIt) {
     expect_crib_key_where_the_plugboard_loses_the_crib("LARGEVALUE", UNKNOWN_CRIB_PLACE, "LARGEVALUE@?");
 }
