@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <iterator>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,24 +123,39 @@ std::string unit_message(std::uint32_t batch, std::int32_t unit, const std::stri
 }
 
 // Deals a batch: rank 0's threads and the other ranks take the next unit as they come free.
-// The calling thread hands out units and collects results, and calls the batch's tick. A unit
-// that a rank holds past `silent_seconds`, or past a second once the stop is set, runs here
-// instead (so a rank that stopped or died does not hold the batch), with a console line for
-// the silence; its result, if it ever comes, is not used.
+// The calling thread hands out units and collects results, hands each to the batch's
+// `follow` (whose units join the batch) and calls its tick. A unit that a rank holds past
+// `silent_seconds`, or past a second once the stop is set, runs here instead (so a rank that
+// stopped or died does not hold the batch), with a console line for the silence; its result,
+// if it ever comes, is not used. Rank 0's threads copy their inputs and results under the
+// lock, since the batch may grow while they run.
 void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results, int threads,
                 MpiRanks& ranks) {
     using Clock = std::chrono::steady_clock;
-    const int count = static_cast<int>(batch.inputs.size());
     const std::uint32_t serial = ++ranks.batches;
-    results.assign(batch.inputs.size(), std::string());
-    std::vector<char> taken(batch.inputs.size(), 0);  // a result in place, for the units dealt to ranks
-    std::atomic<int> next{0}, done{0};
+    std::vector<std::string> inputs = batch.inputs;
+    results.assign(inputs.size(), std::string());
+    std::vector<char> taken(inputs.size(), 0);  // a result in place
+    std::mutex mutex;                           // guards inputs, results, next, local_done, over
+    std::condition_variable work_ready;
+    int next = 0;
+    std::deque<int> local_done;  // units rank 0's threads ran, not yet taken
+    bool over = false;
+    const auto unit_count = [&] { return static_cast<int>(inputs.size()); };
     std::vector<std::thread> locals;
     for (int t = 0; t < thread_count(threads); ++t)
         locals.emplace_back([&] {
-            for (int k = next++; k < count; k = next++) {
-                results[static_cast<std::size_t>(k)] = run(batch.inputs[static_cast<std::size_t>(k)]);
-                ++done;
+            std::unique_lock<std::mutex> lock(mutex);
+            for (;;) {
+                work_ready.wait(lock, [&] { return over || next < unit_count(); });
+                if (next >= unit_count()) return;
+                const int k = next++;
+                const std::string input = inputs[static_cast<std::size_t>(k)];
+                lock.unlock();
+                std::string result = run(input);
+                lock.lock();
+                results[static_cast<std::size_t>(k)] = std::move(result);
+                local_done.push_back(k);
             }
         });
     const auto stopping = [&batch] { return batch.stop && batch.stop->load(); };
@@ -150,28 +167,64 @@ void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::str
     auto give = [&](int rank, std::size_t most) {
         std::deque<MpiRanks::Held>& held = ranks.held[static_cast<std::size_t>(rank)];
         while (held.size() < most && !stopping()) {
-            if (!held.empty() && count - next.load() < size * static_cast<int>(UNITS_AHEAD)) return;
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!held.empty() && unit_count() - next < size * static_cast<int>(UNITS_AHEAD)) return;
+            if (next >= unit_count()) return;
             const int k = next++;
-            if (k >= count) return;
+            std::string unit = unit_message(serial, k, inputs[static_cast<std::size_t>(k)]);
+            lock.unlock();
             if (ranks.context_sent[static_cast<std::size_t>(rank)] != context) {
                 send_later(ranks.outbox, rank, CONTEXT, context);
                 ranks.context_sent[static_cast<std::size_t>(rank)] = context;
             }
-            send_later(ranks.outbox, rank, UNIT, unit_message(serial, k, batch.inputs[static_cast<std::size_t>(k)]));
+            send_later(ranks.outbox, rank, UNIT, std::move(unit));
             held.push_back(MpiRanks::Held{serial, k, Clock::now()});
         }
     };
+    int delivered = 0;  // results taken
+    // Takes unit k's result (the first that came) and deals what follows it.
     auto take = [&](int k, std::string result) {
         if (taken[static_cast<std::size_t>(k)]) return;
         taken[static_cast<std::size_t>(k)] = 1;
+        ++delivered;
+        std::vector<std::string> more;
+        if (batch.follow) more = batch.follow(k, result);
+        std::unique_lock<std::mutex> lock(mutex);
         results[static_cast<std::size_t>(k)] = std::move(result);
-        ++done;
+        if (more.empty()) return;
+        for (std::string& input : more) {
+            inputs.push_back(std::move(input));
+            results.emplace_back();
+            taken.push_back(0);
+        }
+        lock.unlock();
+        work_ready.notify_all();
+        for (int rank = 1; rank < size; ++rank) give(rank, UNITS_AHEAD);
+    };
+    const auto all_taken = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return delivered >= unit_count();
     };
     for (int rank = 1; rank < size; ++rank) give(rank, 1);
     for (int rank = 1; rank < size; ++rank) give(rank, UNITS_AHEAD);
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(batch.tick_seconds));
     Clock::time_point next_tick = Clock::now() + period;
-    while (done.load() < count) {
+    while (!all_taken()) {
+        if (batch.tick && Clock::now() >= next_tick) {
+            batch.tick(delivered);
+            next_tick = Clock::now() + period;
+        }
+        std::deque<int> ran_here;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ran_here.swap(local_done);
+        }
+        for (const int k : ran_here) {
+            std::unique_lock<std::mutex> lock(mutex);
+            std::string result = std::move(results[static_cast<std::size_t>(k)]);
+            lock.unlock();
+            take(k, std::move(result));
+        }
         MPI_Status status;
         int arrived = 0;
         MPI_Iprobe(MPI_ANY_SOURCE, RESULT, MPI_COMM_WORLD, &arrived, &status);
@@ -188,13 +241,17 @@ void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::str
                 if (!held.empty()) held.front().sent = Clock::now();
                 ranks.told[static_cast<std::size_t>(rank)] = 0;
             }
-            if (from == serial && k >= 0 && k < count) take(k, rest.substr(sizeof k));
+            if (from == serial && k >= 0 && k < static_cast<std::int32_t>(taken.size()))
+                take(k, rest.substr(sizeof k));
             if (rank > 0 && rank < size) give(rank, UNITS_AHEAD);
             continue;
         }
+        if (!ran_here.empty()) continue;
         const Clock::time_point now = Clock::now();
         for (int rank = 1; rank < size; ++rank) {
-            for (const MpiRanks::Held& held : ranks.held[static_cast<std::size_t>(rank)]) {
+            // A copy: running a unit here may deal more to the rank.
+            const std::deque<MpiRanks::Held> holding = ranks.held[static_cast<std::size_t>(rank)];
+            for (const MpiRanks::Held& held : holding) {
                 if (held.batch != serial || taken[static_cast<std::size_t>(held.unit)]) continue;
                 const double waited = std::chrono::duration<double>(now - held.sent).count();
                 if (!stopping() && waited < ranks.silent_seconds) continue;
@@ -206,16 +263,20 @@ void deal_batch(const UnitBatch& batch, const RunUnit& run, std::vector<std::str
                     told = 1;
                 }
                 if (stopping() && waited < 1.0) continue;
-                take(held.unit, run(batch.inputs[static_cast<std::size_t>(held.unit)]));
+                std::unique_lock<std::mutex> lock(mutex);
+                const std::string input = inputs[static_cast<std::size_t>(held.unit)];
+                lock.unlock();
+                take(held.unit, run(input));
             }
         }
         clear_sent(ranks.outbox);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-        if (batch.tick && Clock::now() >= next_tick) {
-            batch.tick(done.load());
-            next_tick = Clock::now() + period;
-        }
     }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        over = true;
+    }
+    work_ready.notify_all();
     for (std::thread& local : locals) local.join();
 }
 

@@ -23,14 +23,19 @@ struct UnitBatch {
     // The search's stop, when set: a dealer may then run here, under it, the units it dealt
     // elsewhere, rather than wait for them.
     const std::atomic<bool>* stop = nullptr;
+    // When set, called on the dealing thread with each unit's result as it comes in (k: the
+    // unit's place among the inputs so far; results come in no fixed order). The inputs it
+    // returns join the batch as its next units, so that a stage deals the work that follows a
+    // unit as soon as that unit ends rather than when the slowest of a batch does.
+    std::function<std::vector<std::string>(int k, const std::string& result)> follow;
 };
 
 // Runs one unit of a batch in this process, the context already read.
 using RunUnit = std::function<std::string(const std::string& input)>;
 
 struct UnitDealer {
-    // Fills results[i] with the result of inputs[i]; `run` runs a unit here. Returns when every
-    // unit is done.
+    // Fills results[i] with the result of the i-th unit (the inputs, then those `follow` added,
+    // in the order it gave them); `run` runs a unit here. Returns when every unit is done.
     std::function<void(const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results)> deal;
     // How many units it runs at once (0: not known), for a stage that sizes its batches.
     int workers = 0;

@@ -1,6 +1,7 @@
 // The dealer of one process: every unit's result in its place, and progress while units remain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -32,6 +33,41 @@ TEST(LocalUnitDealerTest, PutsResultsInPlaceAndTicksWhileUnitsRemain) {
         if (k > 0) {
             EXPECT_GE(ticks[k], ticks[k - 1]);
         }
+    }
+}
+
+// Units that `follow` adds as results come in: chains of units, each counting down from its
+// input to 0, dealt one after the other; every unit runs once, each result is handed to follow
+// once and on the calling thread, and the results stand in the order the units were dealt.
+TEST(LocalUnitDealerTest, DealsTheUnitsThatFollowAddsAsResultsComeIn) {
+    for (const int threads : {1, 3}) {
+        UnitBatch batch;
+        batch.inputs = {"4", "0", "7", "2"};
+        std::vector<std::string> dealt = batch.inputs;
+        std::vector<int> handed;
+        const std::thread::id caller = std::this_thread::get_id();
+        batch.follow = [&](int k, const std::string& result) {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            handed.push_back(k);
+            EXPECT_EQ(result, "ran " + dealt[static_cast<std::size_t>(k)]);
+            std::vector<std::string> more;
+            const int left = std::stoi(dealt[static_cast<std::size_t>(k)]);
+            if (left > 0) more.push_back(std::to_string(left - 1));
+            dealt.insert(dealt.end(), more.begin(), more.end());
+            return more;
+        };
+        const RunUnit run = [](const std::string& input) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return "ran " + input;
+        };
+        std::vector<std::string> results;
+        local_unit_dealer(threads).deal(batch, run, results);
+        ASSERT_EQ(results.size(), 4u + 4 + 7 + 2) << threads << " threads";
+        ASSERT_EQ(dealt.size(), results.size());
+        for (std::size_t k = 0; k < results.size(); ++k) EXPECT_EQ(results[k], "ran " + dealt[k]);
+        std::sort(handed.begin(), handed.end());
+        for (std::size_t k = 0; k < handed.size(); ++k) EXPECT_EQ(handed[k], static_cast<int>(k));
+        EXPECT_EQ(handed.size(), results.size());
     }
 }
 

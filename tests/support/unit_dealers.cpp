@@ -12,7 +12,12 @@ UnitDealer elsewhere_dealer() {
         const RunUnit run = unit_runner(batch.kind, batch.context);
         results.clear();
         ASSERT_TRUE(run) << "the context does not read";
-        for (const std::string& input : batch.inputs) results.push_back(run(input));
+        std::vector<std::string> inputs = batch.inputs;
+        for (std::size_t k = 0; k < inputs.size(); ++k) {
+            results.push_back(run(inputs[k]));
+            if (!batch.follow) continue;
+            for (std::string& input : batch.follow(static_cast<int>(k), results.back())) inputs.push_back(std::move(input));
+        }
     };
     return dealer;
 }

@@ -202,14 +202,13 @@ SweepBest sweep_best(const std::vector<std::string>& results, std::size_t first,
     return best;
 }
 
-// Sweeps dealt as one batch: on one thread a sweep at a time; on more, the six motions' sweeps
-// of a switch-1 position for every two workers, so that the units of one sweep's end do not
-// leave the other workers idle and the ranks of an MPI job wait on the batch's end seldom
-// (the search still takes the sweeps' results in turn and ends where it would have; the
-// sweeps dealt past its end are the only work lost).
-int sweeps_per_batch(const Workers& workers) {
+// The sweeps dealt ahead of the one the search takes next: on one thread a sweep at a time; on
+// more, enough that every worker has units while the earliest sweep's last ones end (the
+// search takes the sweeps' results in turn and ends where it would have; the units dealt past
+// its end are the only work lost).
+int sweeps_ahead(const Workers& workers) {
     const int count = worker_count(workers);
-    return count == 1 ? 1 : MOTION_COUNT * std::max(1, count / 2);
+    return count == 1 ? 1 : 2 + count / 4;
 }
 
 ClimbFloors measure_climb_floors(RestartUnits& units, const RestartSearch& search) {
@@ -279,34 +278,63 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
     for (int round = 0; round < search.rounds; ++round)
         for (int switch1 = first; switch1 < SWITCH_POSITIONS; ++switch1)
             for (int motion = 0; motion < MOTION_COUNT; ++motion) order.push_back(SweepAt{round, motion, switch1});
-    const int per_batch = sweeps_per_batch(search.workers);
-    for (int done = std::min(search.first_sweep, sweeps); done < sweeps;) {
-        if (stop_requested(search.workers.stop)) return best;
-        const int batch_begin = done, batch_end = std::min(sweeps, done + per_batch);
-        std::vector<std::string> inputs;
-        for (int k = batch_begin; k < batch_end; ++k) add_sweep_inputs(search, floors, order[static_cast<std::size_t>(k)], inputs);
-        const std::vector<std::string> results = deal_units(search.workers, open, std::move(inputs));
-        for (int k = batch_begin; k < batch_end; ++k) {
-            const SweepAt& at = order[static_cast<std::size_t>(k)];
-            const SweepBest found =
-                sweep_best(results, static_cast<std::size_t>(k - batch_begin) * SWITCH_POSITIONS, start, at);
-            if (found.combination >= 0 && found.key.score > best.score) best = found.key;
-            if (stop_requested(search.workers.stop)) return best;  // a sweep cut short does not count as done
-            ++done;
-            if (search.sweep_done) search.sweep_done(done, best);
-            if (search.screen && found.combination >= 0 && search.screen(found.key)) return found.key;
-            if (best.score >= search.good_enough) return best;
-            const Clock::time_point now = Clock::now();
-            if (std::chrono::duration<double>(now - last_progress).count() >= search.progress_seconds) {
-                last_progress = now;
-                const double elapsed = std::chrono::duration<double>(now - began).count();
-                const std::string whole =
-                    search.whole_left ? search.whole_left(static_cast<double>(done) / sweeps) : "";
-                report_progress(reporter, restart_progress_lines(at.round + 1, search.rounds, done, sweeps,
-                                                                 elapsed, best, ciphertext, whole));
-            }
+    // Each sweep's 25 units are dealt together, in the sweeps' order, and a sweep is taken once
+    // all its units are in; each sweep taken deals the next.
+    int done = std::min(search.first_sweep, sweeps);
+    const int first_dealt = done;
+    int dealt = done;
+    bool ended = false;
+    std::vector<std::string> sweep_results;  // by unit, from the first sweep dealt
+    std::vector<int> units_out;              // by sweep dealt, its units not yet in
+    const auto deal_sweep = [&](std::vector<std::string>& inputs) {
+        if (ended || dealt >= sweeps) return;
+        add_sweep_inputs(search, floors, order[static_cast<std::size_t>(dealt)], inputs);
+        ++dealt;
+        sweep_results.resize(sweep_results.size() + SWITCH_POSITIONS);
+        units_out.push_back(SWITCH_POSITIONS);
+    };
+    // Takes sweep `done` in; false when the search ends there.
+    const auto take_sweep = [&] {
+        const SweepAt& at = order[static_cast<std::size_t>(done)];
+        const SweepBest found =
+            sweep_best(sweep_results, static_cast<std::size_t>(done - first_dealt) * SWITCH_POSITIONS, start, at);
+        if (found.combination >= 0 && found.key.score > best.score) best = found.key;
+        if (stop_requested(search.workers.stop)) return false;  // a sweep cut short does not count as done
+        ++done;
+        if (search.sweep_done) search.sweep_done(done, best);
+        if (search.screen && found.combination >= 0 && search.screen(found.key)) {
+            best = found.key;
+            return false;
         }
-    }
+        if (best.score >= search.good_enough) return false;
+        const Clock::time_point now = Clock::now();
+        if (std::chrono::duration<double>(now - last_progress).count() >= search.progress_seconds) {
+            last_progress = now;
+            const double elapsed = std::chrono::duration<double>(now - began).count();
+            const std::string whole = search.whole_left ? search.whole_left(static_cast<double>(done) / sweeps) : "";
+            report_progress(reporter, restart_progress_lines(at.round + 1, search.rounds, done, sweeps, elapsed, best,
+                                                             ciphertext, whole));
+        }
+        return true;
+    };
+    const FollowUnits follow = [&](int k, const std::string& result) {
+        std::vector<std::string> inputs;
+        if (ended) return inputs;
+        sweep_results[static_cast<std::size_t>(k)] = result;
+        --units_out[static_cast<std::size_t>(k / SWITCH_POSITIONS)];
+        while (done < dealt && units_out[static_cast<std::size_t>(done - first_dealt)] == 0) {
+            if (!take_sweep()) {
+                ended = true;
+                break;
+            }
+            deal_sweep(inputs);
+        }
+        return inputs;
+    };
+    if (stop_requested(search.workers.stop)) return best;
+    std::vector<std::string> inputs;
+    for (int k = 0; k < sweeps_ahead(search.workers); ++k) deal_sweep(inputs);
+    if (!inputs.empty()) deal_units(search.workers, open, std::move(inputs), {}, follow);
     return best;
 }
 

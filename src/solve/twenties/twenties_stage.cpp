@@ -62,55 +62,6 @@ std::size_t most_ahead(const std::vector<RoundAhead> ahead[MOTION_COUNT]) {
     return most;
 }
 
-// One batch: a unit of rounds for each motion that the next round to take (ending at `end`)
-// waits for, in motion order, at most one per worker; when fewer wait than there are workers,
-// the motions least far ahead fill the batch with their next rounds (never a motion twice,
-// never past its last combination), so that six motions keep four or five workers busy. On
-// more than one worker a unit goes through TWENTIES_UNIT_ROUNDS rounds, so that the batch's
-// units end closer together. The results wait in `ahead` until the stage takes their round.
-void deal_rounds(const TwentiesStage& stage, const OpenUnits& open, int end, const MotionState states[MOTION_COUNT],
-                 MotionOutcome outcomes[MOTION_COUNT], std::vector<RoundAhead> ahead[MOTION_COUNT]) {
-    const int per_motion = stage_combinations(stage.switch1_from);
-    const int workers = worker_count(stage.workers);
-    const int unit_rounds = workers == 1 ? 1 : TWENTIES_UNIT_ROUNDS;
-    std::vector<int> motions;
-    bool chosen[MOTION_COUNT] = {};
-    const auto can_go_on = [&](int m) {
-        if (chosen[m] || !going(outcomes[m])) return false;
-        return ahead[m].empty() || (ahead[m].back().ok && !ahead[m].back().piece.state.outcome.complete);
-    };
-    const std::size_t most = most_ahead(ahead);
-    for (std::size_t lead = 0; lead <= most; ++lead)
-        for (int m = 0; m < MOTION_COUNT && static_cast<int>(motions.size()) < workers; ++m) {
-            if (ahead[m].size() != lead || !can_go_on(m)) continue;
-            if (lead > 0 && motions.empty()) break;  // nothing waits: the stage takes its round first
-            if (!states[m].started &&
-                !write_report_head(stage.report_paths[m].c_str(), stage.cipher_path, stage.source_path)) {
-                outcomes[m].failed = true;
-                continue;
-            }
-            chosen[m] = true;
-            motions.push_back(m);
-        }
-    if (motions.empty()) return;  // every motion holds the round the stage takes next
-    std::vector<std::string> inputs;
-    for (const int m : motions) {
-        const MotionState& from = ahead[m].empty() ? states[m] : ahead[m].back().piece.state;
-        const int unit_end = end + TWENTIES_ROUND_COMBINATIONS * (static_cast<int>(ahead[m].size()) + unit_rounds - 1);
-        inputs.push_back(twenties_unit_input(m, unit_end, TWENTIES_ROUND_COMBINATIONS, from));
-    }
-    const std::vector<std::string> results = deal_units(stage.workers, open, std::move(inputs));
-    std::vector<TwentiesPiece> pieces;
-    for (std::size_t k = 0; k < motions.size(); ++k) {
-        if (k >= results.size() || !read_twenties_unit_result(results[k], per_motion, pieces)) {
-            ahead[motions[k]].push_back(RoundAhead{});
-            continue;
-        }
-        for (TwentiesPiece& piece : pieces)
-            ahead[motions[k]].push_back(RoundAhead{std::move(piece), true});
-    }
-}
-
 // Whether every motion still going has its round ending at the stage's next end dealt.
 bool round_dealt(const MotionOutcome outcomes[MOTION_COUNT], const std::vector<RoundAhead> ahead[MOTION_COUNT]) {
     for (int m = 0; m < MOTION_COUNT; ++m)
@@ -157,6 +108,10 @@ int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext,
     if (stage.resume) resume_motions(stage, states, outcomes);
     const OpenUnits open = open_units(
         TWENTIES_UNITS, twenties_context(ciphertext, *stage.trigrams, stage.candidate, stage.switch1_from), stage.workers.stop);
+    if (!open.run) {
+        for (int m = 0; m < MOTION_COUNT; ++m) outcomes[m].failed = outcomes[m].failed || going(outcomes[m]);
+        return -1;
+    }
 
     using Clock = std::chrono::steady_clock;
     const auto begin = Clock::now();
@@ -165,21 +120,45 @@ int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext,
     const int per_motion = stage_combinations(stage.switch1_from);
     int done = 0;  // combinations each motion had gone through when the stage was taken up
     for (int m = 0; m < MOTION_COUNT; ++m) done = std::max(done, outcomes[m].combinations);
+    const int unit_rounds = worker_count(stage.workers) == 1 ? 1 : TWENTIES_UNIT_ROUNDS;
     std::vector<RoundAhead> ahead[MOTION_COUNT];
-    for (int end = done + TWENTIES_ROUND_COMBINATIONS;; end += TWENTIES_ROUND_COMBINATIONS) {
-        do {
-            deal_rounds(stage, open, end, states, outcomes, ahead);
-            if (stop_requested(stage.workers.stop)) {
-                // Stopped: every motion as far as its units went.
-                for (std::size_t round = most_ahead(ahead); round > 0; --round) take_round(stage, states, outcomes, ahead);
-                return -1;
+    int end = done + TWENTIES_ROUND_COMBINATIONS;  // the end of the round the stage takes next
+    // The end of the first round after which some motion's record reaches `good_enough`, as far
+    // as the rounds dealt tell: no motion needs a round past it.
+    int enough_end = per_motion;
+    bool over = false;  // the stage has taken its last round
+    int reached = -1;
+    std::vector<int> unit_motions;  // each unit's motion, in the order dealt
+
+    // Each motion goes on by a unit of its own as soon as its last one ends, from the state
+    // that one left, until it holds the rounds the stage can take.
+    const auto deal_next = [&](int m, std::vector<std::string>& inputs) {
+        if (over || stop_requested(stage.workers.stop) || !going(outcomes[m])) return;
+        if (!ahead[m].empty() && (!ahead[m].back().ok || ahead[m].back().piece.state.outcome.complete)) return;
+        const int dealt = static_cast<int>(ahead[m].size());
+        if (end + TWENTIES_ROUND_COMBINATIONS * (dealt - 1) >= enough_end) return;
+        if (!states[m].started && dealt == 0 &&
+            !write_report_head(stage.report_paths[m].c_str(), stage.cipher_path, stage.source_path)) {
+            outcomes[m].failed = true;
+            return;
+        }
+        const MotionState& from = dealt == 0 ? states[m] : ahead[m].back().piece.state;
+        const int unit_end = end + TWENTIES_ROUND_COMBINATIONS * (dealt + unit_rounds - 1);
+        inputs.push_back(twenties_unit_input(m, unit_end, TWENTIES_ROUND_COMBINATIONS, from));
+        unit_motions.push_back(m);
+    };
+    // Takes every round that each motion still going holds, in turn, until the stage ends.
+    const auto take_rounds = [&] {
+        while (!over && round_dealt(outcomes, ahead)) {
+            take_round(stage, states, outcomes, ahead);
+            if (stage.round_done) stage.round_done(states);
+            reached = motion_reaching(stage, outcomes);
+            if (reached >= 0 || end >= per_motion) {
+                over = true;
+                return;
             }
-        } while (!round_dealt(outcomes, ahead));
-        take_round(stage, states, outcomes, ahead);
-        if (stage.round_done) stage.round_done(states);
-        const int reached = motion_reaching(stage, outcomes);
-        if (reached >= 0 || end >= per_motion) return reached;
-        if (Clock::now() >= next_report) {
+            end += TWENTIES_ROUND_COMBINATIONS;
+            if (Clock::now() < next_report) continue;
             const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
             long combinations = 0;
             for (int m = 0; m < MOTION_COUNT; ++m) combinations += outcomes[m].combinations;
@@ -188,7 +167,36 @@ int run_twenties_stage(const TwentiesStage& stage, const Ciphertext& ciphertext,
                                                               ciphertext, stage.whole_left ? stage.whole_left(share) : ""));
             next_report = Clock::now() + period;
         }
+    };
+    const FollowUnits follow = [&](int k, const std::string& result) {
+        const int m = unit_motions[static_cast<std::size_t>(k)];
+        std::vector<TwentiesPiece> pieces;
+        if (!read_twenties_unit_result(result, per_motion, pieces)) {
+            ahead[m].push_back(RoundAhead{});
+        } else {
+            for (TwentiesPiece& piece : pieces) {
+                const MotionOutcome& outcome = piece.state.outcome;
+                if (stage.good_enough > 0 && outcome.has_record && outcome.best.score >= stage.good_enough)
+                    enough_end = std::min(enough_end, outcome.combinations);
+                ahead[m].push_back(RoundAhead{std::move(piece), true});
+            }
+        }
+        std::vector<std::string> inputs;
+        if (stop_requested(stage.workers.stop)) return inputs;  // the rounds cut short wait for the end
+        take_rounds();
+        deal_next(m, inputs);
+        return inputs;
+    };
+    std::vector<std::string> inputs;
+    for (int m = 0; m < MOTION_COUNT; ++m) deal_next(m, inputs);
+    if (!inputs.empty()) deal_units(stage.workers, open, std::move(inputs), {}, follow);
+    if (stop_requested(stage.workers.stop) && !over) {
+        // Stopped: every motion as far as its units went.
+        for (std::size_t round = most_ahead(ahead); round > 0; --round) take_round(stage, states, outcomes, ahead);
+        return -1;
     }
+    take_rounds();  // what is left when no motion goes on
+    return reached;
 }
 
 }  // namespace purple

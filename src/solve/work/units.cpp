@@ -21,7 +21,7 @@ int worker_count(const Workers& workers) {
 }
 
 std::vector<std::string> deal_units(const Workers& workers, const OpenUnits& units, std::vector<std::string> inputs,
-                                    const UnitTicks& ticks) {
+                                    const UnitTicks& ticks, const FollowUnits& follow) {
     if (!units.run) return {};
     UnitBatch batch;
     batch.kind = static_cast<int>(units.kind);
@@ -30,13 +30,14 @@ std::vector<std::string> deal_units(const Workers& workers, const OpenUnits& uni
     batch.tick = ticks.tick;
     batch.tick_seconds = ticks.seconds;
     batch.stop = workers.stop;
+    batch.follow = follow;
     std::vector<std::string> results;
     if (workers.dealer) {
         workers.dealer->deal(batch, units.run, results);
     } else {
         local_unit_dealer(workers.threads).deal(batch, units.run, results);
     }
-    results.resize(batch.inputs.size());
+    if (!follow) results.resize(batch.inputs.size());
     return results;
 }
 

@@ -70,10 +70,16 @@ struct OpenUnits {
 
 OpenUnits open_units(const UnitKindEntry& kind, std::string context, const std::atomic<bool>* stop);
 
-// Runs every input as a unit and returns the results in the inputs' order; an empty vector when
-// the context does not read (a fault of the stage's own bytes).
+// Work dealt as the work before it ends: called on the dealing thread with each unit's result
+// as it comes in (k: its place among the units so far, in no fixed order); the inputs it
+// returns join the batch.
+using FollowUnits = std::function<std::vector<std::string>(int k, const std::string& result)>;
+
+// Runs every input as a unit and returns the results in the inputs' order (then those of the
+// units `follow` added, in the order it gave them); an empty vector when the context does not
+// read (a fault of the stage's own bytes).
 std::vector<std::string> deal_units(const Workers& workers, const OpenUnits& units, std::vector<std::string> inputs,
-                                    const UnitTicks& ticks = {});
+                                    const UnitTicks& ticks = {}, const FollowUnits& follow = {});
 
 // The same for a single batch.
 std::vector<std::string> deal_units(const Workers& workers, const UnitKindEntry& kind, std::string context,
