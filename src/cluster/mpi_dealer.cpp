@@ -108,6 +108,7 @@ struct MpiRanks {
     std::vector<std::deque<Held>> held;
     std::vector<char> told;  // the rank's silence has been reported (until its next result)
     std::uint32_t batches = 0;
+    bool dealing = false;  // a batch is out: one dealt inside it (from its follow) stays on rank 0
     Outbox outbox;
     double silent_seconds = 60;
     Reporter console;
@@ -304,7 +305,14 @@ int ranks_on_this_machine() {
 UnitDealer mpi_unit_dealer(const std::shared_ptr<MpiRanks>& ranks, int threads, int machine_ranks) {
     UnitDealer dealer;
     dealer.deal = [threads, ranks](const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results) {
+        if (ranks->dealing) {
+            // The other ranks' results belong to the batch that is out.
+            local_unit_dealer(threads).deal(batch, run, results);
+            return;
+        }
+        ranks->dealing = true;
         deal_batch(batch, run, results, threads, *ranks);
+        ranks->dealing = false;
     };
     dealer.workers = thread_count(threads) + world_size() - 1;
     dealer.alone_threads = threads > 0 ? threads * std::max(1, machine_ranks) : 0;

@@ -29,7 +29,8 @@ int ranks_on_this_machine();
 // on `threads` times as many (0 threads: one per core, as it is). Call
 // from the thread that called MPI_Init_thread. Once the stop is set, a unit a rank holds for a
 // second runs on rank 0 too (under the stop, as it would have run there from the start), so a
-// rank that stopped or died holds up neither the search nor its end.
+// rank that stopped or died holds up neither the search nor its end. A batch dealt while
+// another is out (from its follow) runs on rank 0's threads alone.
 UnitDealer mpi_unit_dealer(const std::shared_ptr<MpiRanks>& ranks, int threads, int machine_ranks);
 
 // The other ranks: run units as they come until end_mpi_workers, each batch's runner made by

@@ -26,7 +26,8 @@ struct UnitBatch {
     // When set, called on the dealing thread with each unit's result as it comes in (k: the
     // unit's place among the inputs so far; results come in no fixed order). The inputs it
     // returns join the batch as its next units, so that a stage deals the work that follows a
-    // unit as soon as that unit ends rather than when the slowest of a batch does.
+    // unit as soon as that unit ends rather than when the slowest of a batch does. It must not
+    // deal units itself: a dealer takes one batch at a time.
     std::function<std::vector<std::string>(int k, const std::string& result)> follow;
 };
 

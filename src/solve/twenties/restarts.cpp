@@ -202,6 +202,14 @@ SweepBest sweep_best(const std::vector<std::string>& results, std::size_t first,
     return best;
 }
 
+// Sweeps dealt as one batch where the search takes them only between batches: on one thread a
+// sweep at a time; on more, the six motions' sweeps of a switch-1 position for every two
+// workers, so that the ranks of an MPI job wait on a batch's end seldom.
+int sweeps_per_batch(const Workers& workers) {
+    const int count = worker_count(workers);
+    return count == 1 ? 1 : MOTION_COUNT * std::max(1, count / 2);
+}
+
 // The sweeps dealt ahead of the one the search takes next: on one thread a sweep at a time; on
 // more, enough that every worker has units while the earliest sweep's last ones end (the
 // search takes the sweeps' results in turn and ends where it would have; the units dealt past
@@ -332,6 +340,22 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
         return inputs;
     };
     if (stop_requested(search.workers.stop)) return best;
+    if (search.screen) {
+        // The screen deals units of its own, which a batch must not do while it runs: the
+        // sweeps go a batch at a time, and the screen runs between batches.
+        while (done < sweeps) {
+            if (stop_requested(search.workers.stop)) return best;
+            std::vector<std::string> inputs;
+            const std::size_t first = sweep_results.size();
+            for (int k = 0; k < sweeps_per_batch(search.workers); ++k) deal_sweep(inputs);
+            const std::vector<std::string> results = deal_units(search.workers, open, std::move(inputs));
+            for (std::size_t k = 0; k < results.size() && first + k < sweep_results.size(); ++k)
+                sweep_results[first + k] = results[k];
+            while (done < dealt)
+                if (!take_sweep()) return best;
+        }
+        return best;
+    }
     std::vector<std::string> inputs;
     for (int k = 0; k < sweeps_ahead(search.workers); ++k) deal_sweep(inputs);
     if (!inputs.empty()) deal_units(search.workers, open, std::move(inputs), {}, follow);

@@ -72,7 +72,7 @@ OpenUnits open_units(const UnitKindEntry& kind, std::string context, const std::
 
 // Work dealt as the work before it ends: called on the dealing thread with each unit's result
 // as it comes in (k: its place among the units so far, in no fixed order); the inputs it
-// returns join the batch.
+// returns join the batch. It must not deal units itself (a dealer takes one batch at a time).
 using FollowUnits = std::function<std::vector<std::string>(int k, const std::string& result)>;
 
 // Runs every input as a unit and returns the results in the inputs' order (then those of the

@@ -62,9 +62,10 @@ TEST(TwentiesStageTest, AKeyThatReadsEndsTheRoundTheSameOnAnyNumberOfThreads) {
     const StageRun one = run_stage(*ciphertext, 1, folder);
     ASSERT_EQ(one.reached, 2) << "motion 213";
     EXPECT_EQ(twenties_of(one.outcomes[2].best), "KWRJZSAFDBGOEUIQLHNY");
-    // Four and five threads deal some motions' next rounds ahead of the others' (six motions
-    // on fewer workers), and on more than one thread a unit goes through several rounds: the
-    // rounds past the stage's end are dropped, their records unwritten.
+    // Each motion's next unit is dealt as soon as its last one ends, so on more than one thread
+    // the motions run rounds ahead of one another (six motions on fewer workers most), and a
+    // unit goes through several rounds: the rounds past the stage's end are dropped, their
+    // records unwritten.
     for (const int threads : {2, 4, 5, 8}) {
         const StageRun more = run_stage(*ciphertext, threads, folder);
         EXPECT_EQ(more.reached, one.reached) << threads;
