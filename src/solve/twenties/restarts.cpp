@@ -211,12 +211,12 @@ int sweeps_per_batch(const Workers& workers) {
 }
 
 // The sweeps dealt ahead of the one the search takes next: on one thread a sweep at a time; on
-// more, enough that every worker has units while the earliest sweep's last ones end (the
-// search takes the sweeps' results in turn and ends where it would have; the units dealt past
-// its end are the only work lost).
+// more, enough that every worker has units while the earliest sweep's last ones end, and that
+// each rank of an MPI job keeps units queued (the search takes the sweeps' results in turn and
+// ends where it would have; the units dealt past its end are the only work lost).
 int sweeps_ahead(const Workers& workers) {
     const int count = worker_count(workers);
-    return count == 1 ? 1 : 2 + count / 4;
+    return count == 1 ? 1 : 2 + count;
 }
 
 ClimbFloors measure_climb_floors(RestartUnits& units, const RestartSearch& search) {
