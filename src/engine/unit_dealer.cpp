@@ -1,6 +1,6 @@
 #include "engine/unit_dealer.h"
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -13,11 +13,11 @@ namespace purple {
 
 namespace {
 
-// A batch whose units `follow` adds to as results come in: `threads` threads take the next
-// unit as they come free and wait while none is left but some still run; the calling thread
-// hands each result to `follow` and queues what it returns. The inputs and results are copied
-// in and out under the lock, so that the calling thread may add to them meanwhile.
-void deal_following(const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results, int threads) {
+// `threads` threads take the next unit as they come free and, when the batch has a follow,
+// wait while none is left but some still run; the calling thread hands each result to the
+// follow and queues what it returns, and calls the tick. The inputs and results are copied in
+// and out under the lock, so that the calling thread may add to them meanwhile.
+void deal_here(const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results, int threads) {
     std::vector<std::string> inputs = batch.inputs;
     results.assign(inputs.size(), std::string());
     std::mutex mutex;
@@ -40,8 +40,11 @@ void deal_following(const UnitBatch& batch, const RunUnit& run, std::vector<std:
             unit_done.notify_one();
         }
     };
+    // Without a follow the batch never grows: no more threads than units.
+    int count = thread_count(threads);
+    if (!batch.follow) count = std::min(count, static_cast<int>(inputs.size()));
     std::vector<std::thread> pool;
-    for (int t = 0; t < thread_count(threads); ++t) pool.emplace_back(worker_loop);
+    for (int t = 0; t < count; ++t) pool.emplace_back(worker_loop);
 
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(batch.tick_seconds));
@@ -59,11 +62,12 @@ void deal_following(const UnitBatch& batch, const RunUnit& run, std::vector<std:
         unit_done.wait(lock, ready);
         const int k = finished.front();
         finished.pop_front();
+        ++delivered;
+        if (!batch.follow) continue;
         const std::string result = results[static_cast<std::size_t>(k)];
         lock.unlock();
         std::vector<std::string> more = batch.follow(k, result);
         lock.lock();
-        ++delivered;
         for (std::string& input : more) {
             inputs.push_back(std::move(input));
             results.emplace_back();
@@ -81,22 +85,7 @@ void deal_following(const UnitBatch& batch, const RunUnit& run, std::vector<std:
 UnitDealer local_unit_dealer(int threads) {
     UnitDealer dealer;
     dealer.deal = [threads](const UnitBatch& batch, const RunUnit& run, std::vector<std::string>& results) {
-        if (batch.follow) {
-            deal_following(batch, run, results, threads);
-            return;
-        }
-        results.assign(batch.inputs.size(), std::string());
-        std::atomic<int> done{0};
-        InOrder ticks;
-        if (batch.tick) ticks.tick = [&] { batch.tick(done.load()); };
-        ticks.tick_seconds = batch.tick_seconds;
-        parallel_for_in_order(
-            static_cast<int>(batch.inputs.size()), threads,
-            [&](int k, int) {
-                results[static_cast<std::size_t>(k)] = run(batch.inputs[static_cast<std::size_t>(k)]);
-                ++done;
-            },
-            ticks);
+        deal_here(batch, run, results, threads);
     };
     dealer.workers = thread_count(threads);
     return dealer;

@@ -103,17 +103,16 @@ void keep_given_cribs(DayState& state, const std::atomic<bool>& stop, const Repo
         say(reporter, "plugboard: %.26s loses a crib\n", plugboard);
         return;
     }
+    const std::string place = at_place ? std::to_string(crib->position) : "?";
+    say(reporter, "plugboard: %.26s loses a crib: searching the crib %s@%s under the given settings\n", plugboard,
+        crib->text.c_str(), place.c_str());
     FullKey key;
     bool found = false;
     if (at_place) {
-        say(reporter, "plugboard: %.26s loses a crib: searching the crib %s@%d under the given settings\n", plugboard,
-            crib->text.c_str(), crib->position);
         const CribOutcome outcome = key_from_crib(state, *chosen, *crib, stop, reporter);
         found = !outcome.keys.empty();
         if (found) key = outcome.keys.front();
     } else {
-        say(reporter, "plugboard: %.26s loses a crib: searching the crib %s@? under the given settings\n", plugboard,
-            crib->text.c_str());
         say(reporter, "\n== key from the crib %s@? of %s, at every place ==\n", crib->text.c_str(),
             chosen->known->cipher_path.c_str());
         found = key_from_every_place(state, *chosen, *crib, stop, reporter, key);

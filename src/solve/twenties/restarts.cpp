@@ -346,11 +346,11 @@ FullKey run_restart_search(const RestartSearch& search, const Reporter& reporter
         while (done < sweeps) {
             if (stop_requested(search.workers.stop)) return best;
             std::vector<std::string> inputs;
-            const std::size_t first = sweep_results.size();
+            const std::size_t batch_first = sweep_results.size();
             for (int k = 0; k < sweeps_per_batch(search.workers); ++k) deal_sweep(inputs);
             const std::vector<std::string> results = deal_units(search.workers, open, std::move(inputs));
-            for (std::size_t k = 0; k < results.size() && first + k < sweep_results.size(); ++k)
-                sweep_results[first + k] = results[k];
+            for (std::size_t k = 0; k < results.size() && batch_first + k < sweep_results.size(); ++k)
+                sweep_results[batch_first + k] = results[k];
             while (done < dealt)
                 if (!take_sweep()) return best;
         }
