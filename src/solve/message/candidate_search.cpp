@@ -148,8 +148,8 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
 void describe_restart_search(const RestartSearch& search, const SolveSettings& settings, int index, bool chains,
                              const Reporter& reporter) {
     if (is_probe(settings, index)) {
-        say(reporter, "probe %d: %d rounds of chains; the chains climb the sixes letters too\n",
-            index + 1 - settings.candidates, search.rounds);
+        say(reporter, "probe %d: %d rounds of chains; after the first %d, the chains climb the sixes letters too\n",
+            index + 1 - settings.candidates, search.rounds, std::min(search.rounds, search.kept_sixes_rounds));
     } else if (chains)
         say(reporter,
             "%d letters, under %d: the single climbs and the twenties attack missed, so each climb goes on as a "
@@ -183,9 +183,11 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
         search_goal(state.score_per_group, state.ciphertext->n, sixes_share_of(state, candidate.sixes));
     fit_restart_search(search, state.ciphertext->n, chains);
     search.rounds = restart_rounds(settings, state.ciphertext->n, index, chains);
-    // A probe's letters are a weaker guess than a candidate's: its chains climb them too, and
-    // can reach the key at its combination from letters the sixes stage got partly wrong.
+    // A probe's letters are a weaker guess than a candidate's: after rounds that keep them, its
+    // chains climb them too, and can reach the key at its combination from letters the sixes
+    // stage got partly wrong.
     search.chain.whole_alphabet = is_probe(settings, index);
+    if (search.chain.whole_alphabet) search.kept_sixes_rounds = SIXES_PROBE_KEPT_ROUNDS;
     describe_restart_search(search, settings, index, chains, reporter);
     search.progress_seconds = settings.progress_seconds;
     search.whole_left = [&state](double share) { return whole_solve_text(state.time, share); };

@@ -13,7 +13,7 @@ namespace {
 
 // Measured against the twenties stage at the same length, per combination and motion: a round
 // of single restart climbs (most give up below the floors early), a round of chains, a round
-// of a probe's chains (which climb the sixes letters too).
+// of a probe's chains that climb the sixes letters too.
 constexpr double RESTART_ROUND_WORK = 0.07;
 constexpr double CHAIN_ROUND_WORK = 2.4;
 constexpr double PROBE_CHAIN_ROUND_WORK = 4.0;
@@ -32,10 +32,15 @@ double step_work(const SolveSettings& settings, int n, int index, CandidateStep 
     const double refinement = refinement_stages(n) * ONE_POSITION;
     if (step == CandidateStep::twenties) return combinations + refinement;
     const bool chains = step == CandidateStep::chains;
-    const double round = is_probe(settings, index)                 ? PROBE_CHAIN_ROUND_WORK
-                         : chain_limits_for(n, chains).passes > 0 ? CHAIN_ROUND_WORK
-                                                                   : RESTART_ROUND_WORK;
-    return combinations * round * restart_rounds(settings, n, index, chains) + refinement / MOTION_COUNT;
+    const int rounds = restart_rounds(settings, n, index, chains);
+    double round_work = 0;
+    if (is_probe(settings, index)) {
+        const int kept = std::min(rounds, SIXES_PROBE_KEPT_ROUNDS);
+        round_work = kept * CHAIN_ROUND_WORK + (rounds - kept) * PROBE_CHAIN_ROUND_WORK;
+    } else {
+        round_work = rounds * (chain_limits_for(n, chains).passes > 0 ? CHAIN_ROUND_WORK : RESTART_ROUND_WORK);
+    }
+    return combinations * round_work + refinement / MOTION_COUNT;
 }
 
 double later_work(const SolveSettings& settings, int n, int index, std::size_t s, int candidates) {

@@ -174,7 +174,7 @@ void add_sweep_inputs(const RestartSearch& search, const ClimbFloors& floors, co
         unit.second = second;
         unit.passes = search.chain.passes;
         unit.stale = search.chain.stale;
-        unit.whole_alphabet = search.chain.whole_alphabet ? 1 : 0;
+        unit.whole_alphabet = search.chain.whole_alphabet && at.round >= search.kept_sixes_rounds ? 1 : 0;
         unit.floors[0] = floors.after[0];
         unit.floors[1] = floors.after[1];
         inputs.push_back(sweep_unit_input(unit));

@@ -27,6 +27,9 @@ struct RestartSearch {
     int switch1_from = 1;             // first start position of twenties switch 1 (1-based)
     int rounds = 16;                  // climbs per combination and motion, at most
     ChainLimits chain;                // each climb continued as a chain (chain_climb.h); none by default
+    // With chain.whole_alphabet, the rounds before this one (0-based) keep the sixes letters all
+    // the same.
+    int kept_sixes_rounds = 0;
     bool floors = true;               // single climbs give up below floors measured at the start
     Workers workers;                  // where its units run (threads here, or a dealer) and its stop flag
     std::int32_t good_enough = 0;     // a key scoring this ends the search
