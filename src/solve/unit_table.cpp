@@ -4,7 +4,6 @@
 #include "solve/day/plugboard.h"
 #include "solve/day/settings_search.h"
 #include "solve/sixes/pooled_sixes.h"
-#include "solve/sixes/position_sixes.h"
 #include "solve/twenties/chance.h"
 #include "solve/twenties/refine.h"
 #include "solve/twenties/restarts.h"
@@ -14,8 +13,7 @@ namespace purple {
 
 RunUnit unit_runner(int kind, const std::string& context) {
     for (const UnitKindEntry* entry : {&TWENTIES_UNITS, &RESTART_UNITS, &SETTINGS_UNITS, &PLUGBOARD_UNITS, &POOLED_UNITS,
-                                       &POSITION_SIXES_UNITS, &REFINE_UNITS, &CRIB_UNITS, &CHANCE_UNITS,
-                                       &SETTING_CLIMB_UNITS})
+                                       &REFINE_UNITS, &CRIB_UNITS, &CHANCE_UNITS, &SETTING_CLIMB_UNITS})
         if (static_cast<int>(entry->kind) == kind) return entry->runner(context, nullptr);
     return RunUnit();
 }

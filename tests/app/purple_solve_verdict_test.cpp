@@ -58,7 +58,7 @@ TEST(PurpleSolveVerdictTest, AMessageThatCannotBeSolvedEndsNotSolvedWithinItsTim
     EXPECT_NE(solution.find("\nkey: --sixes "), std::string::npos) << solution;
     EXPECT_NE(run.output.find("The time limit ran out"), std::string::npos) << run.output;
     // Probes are announced after the candidates and, once the time is spent, not searched.
-    EXPECT_NE(run.output.find("\nprobes, if none of these gives a key that reads, each with 4 rounds"),
+    EXPECT_NE(run.output.find("\nprobes, if none of these gives a key that reads, each with 2 rounds"),
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("probe 1:"), std::string::npos) << run.output;

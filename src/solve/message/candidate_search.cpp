@@ -148,8 +148,9 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
 void describe_restart_search(const RestartSearch& search, const SolveSettings& settings, int index, bool chains,
                              const Reporter& reporter) {
     if (is_probe(settings, index)) {
-        say(reporter, "probe %d: %d rounds of chains; after the first %d, the chains climb the sixes letters too\n",
-            index + 1 - settings.candidates, search.rounds, std::min(search.rounds, search.kept_sixes_rounds));
+        const int kept = std::min(search.rounds, search.kept_sixes_rounds);
+        say(reporter, "probe %d: %d rounds of chains, %d keeping the sixes letters and %d climbing them with the others\n",
+            index + 1 - settings.candidates, search.rounds, kept, search.rounds - kept);
     } else if (chains)
         say(reporter,
             "%d letters, under %d: the single climbs and the twenties attack missed, so each climb goes on as a "

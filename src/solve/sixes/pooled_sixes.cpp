@@ -121,7 +121,8 @@ struct PooledUnits {
 
 std::string pooled_context(const TripleModel& model, const std::vector<const std::vector<std::uint8_t>*>& messages) {
     std::string bytes;
-    put_triple_model(bytes, model);
+    put_array<double>(bytes, model.weight);
+    put_array<double>(bytes, model.extended);
     put_bytes(bytes, static_cast<std::uint64_t>(messages.size()));
     for (const std::vector<std::uint8_t>* message : messages) put_array<std::uint8_t>(bytes, *message);
     return bytes;
@@ -130,8 +131,11 @@ std::string pooled_context(const TripleModel& model, const std::vector<const std
 bool read_pooled_context(const std::string& context, PooledUnits& units) {
     std::size_t at = 0;
     std::uint64_t count = 0;
-    if (!take_triple_model(context, at, units.model) || !take_bytes(context, at, count) ||
-        count > MAX_POOLED_MESSAGES)
+    if (!take_array<double>(context, at, units.model.weight, TRIGRAM_ENTRIES) ||
+        units.model.weight.size() != TRIGRAM_ENTRIES ||
+        !take_array<double>(context, at, units.model.extended, EXTENDED_SIDE * EXTENDED_SIDE * EXTENDED_SIDE) ||
+        units.model.extended.size() != EXTENDED_SIDE * EXTENDED_SIDE * EXTENDED_SIDE ||
+        !take_bytes(context, at, count) || count > MAX_POOLED_MESSAGES)
         return false;
     units.letters.resize(static_cast<std::size_t>(count));
     for (std::vector<std::uint8_t>& letters : units.letters) {

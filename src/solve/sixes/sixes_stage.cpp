@@ -6,7 +6,6 @@
 
 #include "attacks/statistics.h"
 #include "solve/sixes/pooled_sixes.h"
-#include "solve/sixes/position_sixes.h"
 #include "solve/sixes/sixes_likelihood.h"
 #include "solve/sixes/sixes_triples.h"
 #include "stats/ngram.h"
@@ -69,22 +68,6 @@ std::vector<SixesCandidate> wide_sixes_search(const SixesStage& stage, const Tri
     return wide;
 }
 
-// The first `count` of the candidates of both lists, likeliest first by the triple likelihood
-// at their position (ties: `first`'s, then in each list's order).
-std::vector<SixesCandidate> likeliest_first(const TripleModel& triples, const Ciphertext& ciphertext,
-                                            const std::vector<SixesCandidate>& first,
-                                            const std::vector<SixesCandidate>& second, int count) {
-    std::vector<std::pair<double, SixesCandidate>> all;
-    for (const std::vector<SixesCandidate>* list : {&first, &second})
-        for (const SixesCandidate& candidate : *list)
-            all.emplace_back(sixes_triple_likelihood(triples, ciphertext, candidate.sixes, candidate.position - 1),
-                             candidate);
-    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<SixesCandidate> merged;
-    for (const auto& [likelihood, candidate] : all) add_new_candidate(merged, candidate, count);
-    return merged;
-}
-
 // The first `count` candidates of the lists: the wide search's best two, then the lists in
 // turn. Each list is cut to `count` first, so that the first of a longer take are the same.
 std::vector<SixesCandidate> order_sixes_candidates(const std::vector<const std::vector<SixesCandidate>*>& lists,
@@ -140,14 +123,9 @@ bool run_sixes_stage(const SixesStage& stage, Ciphertext& ciphertext, std::vecto
     // The wide search is seeded with the triples' first `candidates` results, as without probes.
     const std::vector<SixesCandidate> seeds(
         sharper.begin(), sharper.begin() + std::min<std::ptrdiff_t>(sharper.size(), stage.candidates));
-    std::vector<SixesCandidate> wide = ciphertext.n < stage.wide_below && !triples.weight.empty()
-                                           ? wide_sixes_search(stage, triples, ciphertext, seeds, likely)
-                                           : std::vector<SixesCandidate>();
-    // Where the length plan says so, the search at each position joins the wide search's list,
-    // likeliest first: on short messages it reaches letters that the wide search's climbs miss.
-    if (plan_for_length(ciphertext.n).sixes_by_position && !wide.empty())
-        wide = likeliest_first(triples, ciphertext, search_sixes_by_position(triples, ciphertext, wanted, stage.workers),
-                               wide, wanted);
+    const std::vector<SixesCandidate> wide = ciphertext.n < stage.wide_below && !triples.weight.empty()
+                                                 ? wide_sixes_search(stage, triples, ciphertext, seeds, likely)
+                                                 : std::vector<SixesCandidate>();
     const std::vector<const std::vector<SixesCandidate>*> lists = {&wide, &sharper, &likely, &attack};
     candidates = order_sixes_candidates(lists, stage.candidates);
     if (probes) {

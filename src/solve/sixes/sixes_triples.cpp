@@ -6,7 +6,6 @@
 
 #include "engine/thread_pool.h"
 #include "solve/sixes/six_letter_climb.h"
-#include "solve/work/unit_bytes.h"
 #include "stats/ngram.h"
 
 namespace purple {
@@ -128,18 +127,6 @@ bool build_triple_model(const SourceText& source, TripleModel& model) {
                             model.extended[EXTENDED_SIDE * EXTENDED_SIDE * a + EXTENDED_SIDE * b + c] += weight;
             }
     return true;
-}
-
-void put_triple_model(std::string& bytes, const TripleModel& model) {
-    put_array<double>(bytes, model.weight);
-    put_array<double>(bytes, model.extended);
-}
-
-bool take_triple_model(const std::string& bytes, std::size_t& at, TripleModel& model) {
-    constexpr std::size_t EXTENDED_ENTRIES = EXTENDED_SIDE * EXTENDED_SIDE * EXTENDED_SIDE;
-    return take_array<double>(bytes, at, model.weight, TRIGRAM_ENTRIES) && model.weight.size() == TRIGRAM_ENTRIES &&
-           take_array<double>(bytes, at, model.extended, EXTENDED_ENTRIES) &&
-           model.extended.size() == EXTENDED_ENTRIES;
 }
 
 double sixes_triple_likelihood(const TripleModel& model, const Ciphertext& ciphertext,

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "attacks/intake.h"
@@ -31,10 +30,6 @@ constexpr int EXTENDED_SIDE = ALPHABET_LETTERS + 1;
 
 // The model of the sample's letters; false when it holds fewer than three letters.
 bool build_triple_model(const SourceText& source, TripleModel& model);
-
-// The model as a unit context holds it, and read back from `at` on (false when it does not read).
-void put_triple_model(std::string& bytes, const TripleModel& model);
-bool take_triple_model(const std::string& bytes, std::size_t& at, TripleModel& model);
 
 // The six letters by place, then "one of the twenty others".
 constexpr int TRIPLE_STATES = SIXES_LETTERS + 1;

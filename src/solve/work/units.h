@@ -23,7 +23,6 @@ enum class UnitKind : int {
     crib_search = 7,
     chance_scores = 8,
     setting_climbs = 9,
-    position_sixes = 10,
 };
 
 // The runner of a kind's units once their context is read: an empty function when the context

@@ -14,16 +14,16 @@ TEST(LengthPlanTest, EachEdgeFallsWhereTheTableSays) {
     const int least = min_verdict_letters(0);
     struct Row {
         int n;
-        bool chains, restarts_first, chains_last, wide_sixes, sixes_by_position, probes, screen_day_keys;
+        bool chains, restarts_first, chains_last, wide_sixes, probes, screen_day_keys;
     };
     const Row rows[] = {
-        {least - 1, true, false, false, true, true, false, true},
-        {least, true, false, false, true, true, true, true},
-        {399, true, false, false, true, true, true, true},
-        {400, false, true, true, true, false, false, false},
-        {599, false, true, true, true, false, false, false},
-        {600, false, true, false, false, false, false, false},
-        {3000, false, true, false, false, false, false, false},
+        {least - 1, true, false, false, true, false, true},
+        {least, true, false, false, true, true, true},
+        {399, true, false, false, true, true, true},
+        {400, false, true, true, true, false, false},
+        {599, false, true, true, true, false, false},
+        {600, false, true, false, false, false, false},
+        {3000, false, true, false, false, false, false},
     };
     for (const Row& row : rows) {
         const LengthPlan plan = plan_for_length(row.n);
@@ -31,7 +31,6 @@ TEST(LengthPlanTest, EachEdgeFallsWhereTheTableSays) {
         EXPECT_EQ(plan.restarts_first, row.restarts_first) << row.n;
         EXPECT_EQ(plan.chains_last, row.chains_last) << row.n;
         EXPECT_EQ(plan.wide_sixes, row.wide_sixes) << row.n;
-        EXPECT_EQ(plan.sixes_by_position, row.sixes_by_position) << row.n;
         EXPECT_EQ(plan.probes, row.probes) << row.n;
         EXPECT_EQ(plan.screen_day_keys, row.screen_day_keys) << row.n;
     }
