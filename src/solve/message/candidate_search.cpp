@@ -35,6 +35,10 @@ int restart_rounds(const SolveSettings& settings, int n, int index, bool chains)
     return search.rounds;
 }
 
+int kept_sixes_rounds(const SolveSettings& settings, int n, int index, bool chains) {
+    return is_probe(settings, index) ? std::min(restart_rounds(settings, n, index, chains), SIXES_PROBE_KEPT_ROUNDS) : 0;
+}
+
 double keys_compared(const SolveSettings& settings, int n, int candidates) {
     const double combinations = static_cast<double>(stage_combinations(settings.switch1_from)) * MOTION_COUNT;
     double climbs = 0;
@@ -148,9 +152,9 @@ void solve_candidate(SolveState& state, const SixesCandidate& candidate, int ind
 void describe_restart_search(const RestartSearch& search, const SolveSettings& settings, int index, bool chains,
                              const Reporter& reporter) {
     if (is_probe(settings, index)) {
-        const int kept = std::min(search.rounds, search.kept_sixes_rounds);
         say(reporter, "probe %d: %d rounds of chains, %d keeping the sixes letters and %d climbing them with the others\n",
-            index + 1 - settings.candidates, search.rounds, kept, search.rounds - kept);
+            index + 1 - settings.candidates, search.rounds, search.kept_sixes_rounds,
+            search.rounds - search.kept_sixes_rounds);
     } else if (chains)
         say(reporter,
             "%d letters, under %d: the single climbs and the twenties attack missed, so each climb goes on as a "
@@ -188,7 +192,7 @@ void search_with_restarts(SolveState& state, const SixesCandidate& candidate, in
     // chains climb them too, and can reach the key at its combination from letters the sixes
     // stage got partly wrong.
     search.chain.whole_alphabet = is_probe(settings, index);
-    if (search.chain.whole_alphabet) search.kept_sixes_rounds = SIXES_PROBE_KEPT_ROUNDS;
+    search.kept_sixes_rounds = kept_sixes_rounds(settings, state.ciphertext->n, index, chains);
     describe_restart_search(search, settings, index, chains, reporter);
     search.progress_seconds = settings.progress_seconds;
     search.whole_left = [&state](double share) { return whole_solve_text(state.time, share); };

@@ -19,6 +19,11 @@ std::vector<CandidateStep> candidate_steps(const SolveSettings& settings, int n,
 // chains step) for a message of n letters.
 int restart_rounds(const SolveSettings& settings, int n, int index, bool chains);
 
+// Of those rounds, the first ones whose chains keep the sixes letters where a probe's climb
+// them too: SIXES_PROBE_KEPT_ROUNDS at most for a probe, 0 for a candidate (whose chains keep
+// them in every round).
+int kept_sixes_rounds(const SolveSettings& settings, int n, int index, bool chains);
+
 // The keys the searches of the first `candidates` candidates weigh, counted as climbs: every
 // combination and motion of switch 1's positions searched once for the twenties stage, and
 // once a round for each restart search. The verdict's bar rises with it (outcome/verdict.h).

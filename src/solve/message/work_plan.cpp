@@ -35,7 +35,7 @@ double step_work(const SolveSettings& settings, int n, int index, CandidateStep 
     const int rounds = restart_rounds(settings, n, index, chains);
     double round_work = 0;
     if (is_probe(settings, index)) {
-        const int kept = std::min(rounds, SIXES_PROBE_KEPT_ROUNDS);
+        const int kept = kept_sixes_rounds(settings, n, index, chains);
         round_work = kept * CHAIN_ROUND_WORK + (rounds - kept) * PROBE_CHAIN_ROUND_WORK;
     } else {
         round_work = rounds * (chain_limits_for(n, chains).passes > 0 ? CHAIN_ROUND_WORK : RESTART_ROUND_WORK);
