@@ -9,6 +9,7 @@
 
 #include "attacks/statistics.h"
 #include "solve/key/key.h"
+#include "solve/message/candidate_plan.h"
 #include "solve/message/candidate_search.h"
 #include "solve/message/solve_state.h"
 #include "solve/outcome/make_solution.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "solve/key/motions.h"
-#include "solve/message/candidate_search.h"
+#include "solve/message/candidate_plan.h"
 #include "solve/message/solve_state.h"
 #include "solve/twenties/chain_climb.h"
 

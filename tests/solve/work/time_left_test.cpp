@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "solve/message/candidate_search.h"
+#include "solve/message/candidate_plan.h"
 #include "solve/message/work_plan.h"
 
 namespace purple {
