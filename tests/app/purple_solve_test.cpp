@@ -374,22 +374,25 @@ TEST(PurpleSolveTest, RefusesBadCommandLines) {
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path));
 
-    // Inputs that cannot be read: on standard error, before anything is written.
+    // Inputs that cannot be read or hold no letters: on standard error, before anything is written.
     const std::vector<std::pair<std::vector<std::string>, std::string>> unreadable = {
         {{"-i", "nosuch.txt", "-d", "nosuch.txt"}, "purple-solve: Cannot open cipher file nosuch.txt\n"},
         {{"-i", "short_cipher.txt", "-d", "nosuch.txt", "-o", "out"}, "purple-solve: Cannot open bigram source file\n"},
+        {{"-i", "digits.txt", "-d", "nosuch.txt", "-o", "out"}, "purple-solve: The cipher file digits.txt holds no letters\n"},
     };
     std::filesystem::copy_file(fixture_path("solve/short_cipher.txt"), folder / "short_cipher.txt");
+    write_file(folder / "digits.txt", "0123 4567\n");
     for (const auto& [arguments, message] : unreadable) {
         const ProgramResult missing = run_solve(arguments, folder.path);
         EXPECT_EQ(missing.status, 1);
-        EXPECT_EQ(missing.output.find("purple-solve: C"), std::string::npos) << "not on standard output";
+        EXPECT_EQ(missing.output.find(message), std::string::npos) << "not on standard output";
         const ProgramResult merged = run_solve(arguments, folder.path, true);
         EXPECT_NE(merged.output.find(message), std::string::npos) << merged.output;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "out"));
     EXPECT_FALSE(std::filesystem::exists(folder / "bicount.TXT"));
     std::filesystem::remove(folder / "short_cipher.txt");
+    std::filesystem::remove(folder / "digits.txt");
 
     const ProgramResult help = run_solve({"--help"}, folder.path);
     EXPECT_EQ(help.status, 0);

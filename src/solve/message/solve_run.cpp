@@ -44,6 +44,10 @@ bool start_solve(SolveState& state, const Reporter& reporter) {
         say_error(reporter, "%s\n", message_read_error(read, settings.cipher_path.c_str()).c_str());
         return false;
     }
+    if (state.message.empty()) {
+        say_error(reporter, "The cipher file %s holds no letters\n", settings.cipher_path.c_str());
+        return false;
+    }
     if (!read_attack_source(settings.source_path.c_str(), state.source, reporter) ||
         !source_fit_for_solving(settings.source_path.c_str(), state.source, reporter))
         return false;
