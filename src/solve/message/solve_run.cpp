@@ -54,7 +54,7 @@ bool start_solve(SolveState& state, const Reporter& reporter) {
     return prepare_folder(state.paths, settings, state.resume != nullptr, reporter);
 }
 
-// The sixes stage and its candidates line. False when it cannot run or finds no letters.
+// The sixes stage and its candidates line. False when it cannot run or finds no candidates.
 bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates, const std::atomic<bool>& stop,
                      const Reporter& reporter) {
     const SolveSettings& settings = *state.settings;
@@ -75,8 +75,9 @@ bool find_candidates(SolveState& state, std::vector<SixesCandidate>& candidates,
     sixes.probes = settings.sixes_probes;
     std::vector<SixesCandidate> probes;
     if (!run_sixes_stage(sixes, *state.ciphertext, candidates, reporter, &probes)) return false;
-    if (state.ciphertext->n == 0 || candidates.empty()) {
-        say_error(reporter, "The cipher file holds no letters\n");
+    // A message without letters was refused before anything was written (start_solve).
+    if (candidates.empty()) {
+        say_error(reporter, "The sixes stage found no candidates in %s\n", settings.cipher_path.c_str());
         return false;
     }
     const Ciphertext& searched = *state.ciphertext;
