@@ -18,6 +18,10 @@ constexpr int GROUP_LEAD = 2;
 constexpr int PLAIN_TAIL = 4;
 constexpr int CURRENT_PLACES = 26;  // the row of IncrementalClimb::step_rows kept for the arrangement
 
+// How a trial is deciphered and weighed: position by position (portable), or the whole text
+// in vector registers of 256 bits (AVX2) or 512 bits (AVX-512 with VBMI and VBMI2).
+enum class TrialPath : std::uint8_t { portable, avx2, avx512 };
+
 struct IncrementalClimb {
     // Set once per ciphertext (prepare_incremental_climb).
     const NgramTable* table = nullptr;
@@ -28,9 +32,9 @@ struct IncrementalClimb {
     std::uint64_t cipher_positions[ALPHABET_LETTERS][POSITION_WORDS];  // positions by cipher letter
     // The table's weights in 16 bits: the trigram table (35 KB) then stays in the L1 cache.
     std::uint16_t weights[TRIGRAM_ENTRIES];
-    // Set by prepare when the processor has AVX-512 (with VBMI and VBMI2); cleared, the pass
-    // takes the portable path (the tests run both).
-    bool vector_trials = false;
+    // The widest path the processor has, set by prepare; the tests set each path the processor
+    // can run and compare them.
+    TrialPath trial_path = TrialPath::portable;
 
     // When set, step tables are looked up there (the same tables, faster); the caller keeps it.
     const SwitchRows* switch_rows = nullptr;

@@ -170,7 +170,7 @@ std::int32_t exchange_pass(IncrementalClimb& climb, std::uint8_t* alphabet, int 
     std::int32_t best = climb.sum / 100;
     for (int i = first_place; i < ALPHABET_LETTERS - 1; ++i) {
         for (int j = i + 1; j < ALPHABET_LETTERS; ++j) {
-            if (climb.vector_trials) {
+            if (climb.trial_path != TrialPath::portable) {
                 decipher_trial_vector(climb, i, j);
                 const std::int32_t sum = climb.sum + trial_change_vector(climb);
                 if (sum / 100 > best) {
@@ -203,7 +203,7 @@ void prepare_incremental_climb(IncrementalClimb& climb, const std::uint8_t* ciph
     climb.table = &table;
     climb.group_length = table.form == NgramForm::bigram ? 2 : 3;
     for (std::size_t e = 0; e < table.weights.size(); ++e) climb.weights[e] = static_cast<std::uint16_t>(table.weights[e]);
-    climb.vector_trials = processor_has_vector_trials();
+    climb.trial_path = widest_trial_path();
     climb.n = n;
     climb.words = (n + 63) / 64;
     std::memset(climb.cipher_positions, 0, sizeof climb.cipher_positions);
@@ -245,7 +245,7 @@ std::int32_t load_incremental_arrangement(IncrementalClimb& climb, const std::ui
 std::int32_t try_incremental_exchange(IncrementalClimb& climb, int i, int j) {
     climb.pending_i = i;
     climb.pending_j = j;
-    if (climb.vector_trials) {
+    if (climb.trial_path != TrialPath::portable) {
         decipher_trial_vector(climb, i, j);
         climb.pending_sum = climb.sum + trial_change_vector(climb);
         return climb.pending_sum;
@@ -261,11 +261,11 @@ void settle_incremental_exchange(IncrementalClimb& climb, bool keep) {
     const int i = climb.pending_i, j = climb.pending_j;
     if (!keep) {
         // The vector path deciphers every position at its next trial.
-        if (climb.vector_trials) exchange_places(climb, i, j);
+        if (climb.trial_path != TrialPath::portable) exchange_places(climb, i, j);
         else undo_exchange(climb, i, j, climb.pending_count);
         return;
     }
-    const int count = climb.vector_trials ? list_positions(climb.trial_set, climb.words, climb.trial_positions)
+    const int count = climb.trial_path != TrialPath::portable ? list_positions(climb.trial_set, climb.words, climb.trial_positions)
                                           : climb.pending_count;
     if (climb.group_length == 2) keep_exchange<2>(climb, i, j, count, climb.pending_sum);
     else keep_exchange<3>(climb, i, j, count, climb.pending_sum);

@@ -14,7 +14,8 @@
 //
 // On processors with AVX-512 (with VBMI and VBMI2) a trial instead deciphers the whole text,
 // 64 positions at a time, and computes the indexes of all groups, 32 at a time; only the
-// weights of its own groups are then read one by one. Rejected trials leave nothing to undo.
+// weights of its own groups are then read one by one. With AVX2 it does the same 32 and 16 at
+// a time. Rejected trials leave nothing to undo.
 #pragma once
 
 #include <cstdint>

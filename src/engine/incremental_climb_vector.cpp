@@ -15,11 +15,13 @@ namespace purple {
 // Compiled for AVX-512 whatever the build's flags; called only when the processor has it.
 #define VECTOR_CODE __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt"), noinline))
 
+namespace {
+
 // The vector path of a trial, without a branch on the text. Exchanges places i and j, keeps
 // the trial positions as a set and deciphers every position of the text, 64 at a time, from
 // three rows of the step table by place and the new alphabet held in a register. Positions
 // that do not change get their letter again, so a rejected trial needs no undo.
-VECTOR_CODE void decipher_trial_vector(IncrementalClimb& climb, int i, int j) {
+VECTOR_CODE void decipher_trial_512(IncrementalClimb& climb, int i, int j) {
     const std::uint64_t* at_a = climb.cipher_positions[climb.alphabet[i]];
     const std::uint64_t* at_b = climb.cipher_positions[climb.alphabet[j]];
     const std::uint64_t* out_i = climb.out_positions[i];
@@ -45,8 +47,6 @@ VECTOR_CODE void decipher_trial_vector(IncrementalClimb& climb, int i, int j) {
     }
     climb.trial_set[climb.words] = 0;
 }
-
-namespace {
 
 // Four indexes are read at a time: the loads, not the additions, limit this loop.
 std::int32_t sum_of_weights(const std::uint16_t* weights, const std::uint16_t* indexes, int count) {
@@ -105,15 +105,121 @@ VECTOR_CODE std::int32_t trial_change_of_groups(IncrementalClimb& climb) {
 
 }  // namespace
 
-std::int32_t trial_change_vector(IncrementalClimb& climb) {
-    return climb.group_length == 2 ? trial_change_of_groups<2>(climb) : trial_change_of_groups<3>(climb);
+// The same trial in 256-bit registers (AVX2): the text deciphered 32 positions at a time, the
+// 26 letters looked up as two halves of 16 bytes, and the indexes of all groups computed 16 at
+// a time. With no compress instruction, the groups of the trial set are then weighed one by
+// one, each against its kept weight.
+#define AVX2_CODE __attribute__((target("avx2,bmi,popcnt"), noinline))
+
+namespace {
+
+// Byte k of the result is all ones where bit k of `bits` is set.
+__attribute__((target("avx2"), always_inline)) inline __m256i byte_mask_of(std::uint32_t bits) {
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3,
+                                            3, 3, 3, 3, 3, 3, 3);
+    const __m256i bit_of_byte = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    const __m256i bytes = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)), spread);
+    return _mm256_cmpeq_epi8(_mm256_and_si256(bytes, bit_of_byte), bit_of_byte);
 }
 
-bool processor_has_vector_trials() {
+AVX2_CODE void decipher_trial_256(IncrementalClimb& climb, int i, int j) {
+    const std::uint64_t* at_a = climb.cipher_positions[climb.alphabet[i]];
+    const std::uint64_t* at_b = climb.cipher_positions[climb.alphabet[j]];
+    const std::uint64_t* out_i = climb.out_positions[i];
+    const std::uint64_t* out_j = climb.out_positions[j];
+    exchange_places(climb, i, j);
+    alignas(32) std::uint8_t letters[32] = {};
+    std::memcpy(letters, climb.alphabet, ALPHABET_LETTERS);
+    const __m256i low_letters = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(letters)));
+    const __m256i high_letters =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(letters + 16)));
+    const __m256i fifteen = _mm256_set1_epi8(15);
+    const std::uint8_t* row_a = climb.step_rows[j];  // letter a is now at place j
+    const std::uint8_t* row_b = climb.step_rows[i];
+    const std::uint8_t* row_current = climb.step_rows[CURRENT_PLACES];
+    std::uint16_t* plain = climb.plain + GROUP_LEAD;
+    for (int w = 0; w < climb.words; ++w) {
+        climb.trial_set[w] = at_a[w] | at_b[w] | out_i[w] | out_j[w];
+        for (int half = 0; half < 2; ++half) {
+            const int base = 64 * w + 32 * half;
+            __m256i out = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row_current + base));
+            out = _mm256_blendv_epi8(out, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row_a + base)),
+                                     byte_mask_of(static_cast<std::uint32_t>(at_a[w] >> 32 * half)));
+            out = _mm256_blendv_epi8(out, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row_b + base)),
+                                     byte_mask_of(static_cast<std::uint32_t>(at_b[w] >> 32 * half)));
+            const __m256i letter = _mm256_blendv_epi8(_mm256_shuffle_epi8(low_letters, out),
+                                                      _mm256_shuffle_epi8(high_letters, out),
+                                                      _mm256_cmpgt_epi8(out, fifteen));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(plain + base),
+                                _mm256_cvtepu8_epi16(_mm256_castsi256_si128(letter)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(plain + base + 16),
+                                _mm256_cvtepu8_epi16(_mm256_extracti128_si256(letter, 1)));
+        }
+    }
+    climb.trial_set[climb.words] = 0;
+}
+
+template <int GroupLength>
+AVX2_CODE std::int32_t trial_change_of_groups_avx2(IncrementalClimb& climb) {
+    const int last_group = climb.n - 3;
+    if (last_group < 0) return 0;
+    const std::uint64_t* set = climb.trial_set;
+    const std::uint16_t* plain = climb.plain + GROUP_LEAD;
+    const std::uint16_t* kept = climb.weight + GROUP_LEAD;
+    const std::uint16_t* weights = climb.weights;
+    std::uint16_t* indexes = climb.trial_groups;
+    const __m256i twenty_six = _mm256_set1_epi16(26);
+    std::int32_t change = 0;
+    const int last_word = last_group >> 6;
+    for (int w = 0; w <= last_word; ++w) {
+        std::uint64_t groups = set[w] | set[w] >> 1 | set[w + 1] << 63;
+        if constexpr (GroupLength == 3) groups |= set[w] >> 2 | set[w + 1] << 62;
+        if (w == last_word) groups &= ~std::uint64_t{0} >> (63 - (last_group & 63));
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const std::uint16_t* at = plain + 64 * w + 16 * quarter;
+            __m256i index = _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), twenty_six),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)));
+            if constexpr (GroupLength == 3)
+                index = _mm256_add_epi16(_mm256_mullo_epi16(index, twenty_six),
+                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(indexes + 16 * quarter), index);
+        }
+        for (; groups != 0; groups &= groups - 1) {
+            const int g = __builtin_ctzll(groups);
+            change += weights[indexes[g]] - kept[64 * w + g];
+        }
+    }
+    return change;
+}
+
+}  // namespace
+
+
+void decipher_trial_vector(IncrementalClimb& climb, int i, int j) {
+    if (climb.trial_path == TrialPath::avx512) decipher_trial_512(climb, i, j);
+    else decipher_trial_256(climb, i, j);
+}
+
+std::int32_t trial_change_vector(IncrementalClimb& climb) {
+    if (climb.trial_path == TrialPath::avx512)
+        return climb.group_length == 2 ? trial_change_of_groups<2>(climb) : trial_change_of_groups<3>(climb);
+    return climb.group_length == 2 ? trial_change_of_groups_avx2<2>(climb) : trial_change_of_groups_avx2<3>(climb);
+}
+
+bool processor_runs(TrialPath path) {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-           __builtin_cpu_supports("popcnt");
+    switch (path) {
+        case TrialPath::portable:
+            return true;
+        case TrialPath::avx2:
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+        case TrialPath::avx512:
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                   __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+                   __builtin_cpu_supports("popcnt");
+    }
+    return false;
 }
 #else
 void decipher_trial_vector(IncrementalClimb&, int, int) {}
@@ -122,9 +228,15 @@ std::int32_t trial_change_vector(IncrementalClimb&) {
     return 0;
 }
 
-bool processor_has_vector_trials() {
-    return false;
+bool processor_runs(TrialPath path) {
+    return path == TrialPath::portable;
 }
 #endif
+
+TrialPath widest_trial_path() {
+    if (processor_runs(TrialPath::avx512)) return TrialPath::avx512;
+    if (processor_runs(TrialPath::avx2)) return TrialPath::avx2;
+    return TrialPath::portable;
+}
 
 }  // namespace purple

@@ -18,6 +18,7 @@
 
 #include "machine/machine.h"
 #include "engine/incremental_climb.h"
+#include "engine/incremental_climb_vector.h"
 #include "attacks/sixes_attack.h"
 #include "attacks/twenties_attack.h"
 #include "stats/ngram.h"
@@ -165,38 +166,42 @@ void PrintTo(const ClimbForm& form, std::ostream* out) {
 
 class ClimbPassDifferential : public testing::TestWithParam<ClimbForm> {};
 
-// One incremental climb record serves every case, as in a run: prepared per ciphertext, set
-// per setting, several passes per setting, each from the last result with three places rotated.
-// A second record takes the portable path, whichever path the processor gives the first.
+// One incremental climb record a trial path serves every case, as in a run: prepared per
+// ciphertext, set per setting, several passes per setting, each from the last result with
+// three places rotated. Every path the processor runs is compared with the plain pass.
 TEST_P(ClimbPassDifferential, EveryPassMatchesThePlainPass) {
     const ClimbForm form = GetParam();
     const NgramTable& english = form.ngram == NgramForm::bigram ? english_tables().bigrams : english_tables().trigrams;
     Random random(form.first_place == 0 ? 0x5eed6 : 0x5eed20);
-    auto climb = std::make_unique<IncrementalClimb>();
-    auto portable = std::make_unique<IncrementalClimb>();
+    std::vector<TrialPath> paths;
+    for (const TrialPath path : {TrialPath::portable, TrialPath::avx2, TrialPath::avx512})
+        if (processor_runs(path)) paths.push_back(path);
+    std::vector<std::unique_ptr<IncrementalClimb>> records;
+    for (std::size_t k = 0; k < paths.size(); ++k) records.push_back(std::make_unique<IncrementalClimb>());
+    const char* const path_names[] = {"portable", "avx2", "avx512"};
     // The shortest texts, texts ending at and just past the end of a 64-position word, the longest.
-    const int fixed_lengths[] = {0, 1, 2, 3, 4, 5, 63, 64, 65, 129, MAX_CIPHER_LETTERS};
+    const int fixed_lengths[] = {0, 1, 2, 3, 4, 5, 31, 32, 33, 63, 64, 65, 129, MAX_CIPHER_LETTERS};
     constexpr int CIPHERTEXTS = 300;
     for (int c = 0; c < CIPHERTEXTS; ++c) {
         const int n = c < static_cast<int>(std::size(fixed_lengths)) ? fixed_lengths[c] : random_length(random);
         const std::vector<std::uint8_t> cipher = random_cipher(random, n);
         const NgramTable table = random_table(random, form.ngram, english);
         auto plain = std::make_unique<PlainPass>(form, table, cipher);
-        prepare_incremental_climb(*climb, cipher.data(), n, table);
-        prepare_incremental_climb(*portable, cipher.data(), n, table);
-        portable->vector_trials = false;
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            prepare_incremental_climb(*records[k], cipher.data(), n, table);
+            records[k]->trial_path = paths[k];
+        }
         for (int s = 0, settings_count = n > 800 ? 1 : 3; s < settings_count; ++s) {
             const MachineSettings settings = random_settings(random);
-            set_incremental_settings(*climb, settings);
-            set_incremental_settings(*portable, settings);
+            for (const auto& record : records) set_incremental_settings(*record, settings);
             Alphabet alphabet = random_alphabet(random);
             for (int p = 0, pass_count = n > 800 ? 1 : 3; p < pass_count; ++p) {
                 const PassResult expected = plain->run(settings, alphabet);
-                for (IncrementalClimb* record : {climb.get(), portable.get()}) {
+                for (const auto& record : records) {
                     const PassResult fast = run_fast(*record, form, alphabet);
-                    ASSERT_EQ(fast, expected) << form.name << (record->vector_trials ? " vector" : " portable") << " case "
-                                              << c << " n " << n << " from " << text_of(alphabet) << ": fast "
-                                              << fast.score << " " << text_of(fast.alphabet) << ", plain "
+                    ASSERT_EQ(fast, expected) << form.name << " " << path_names[static_cast<int>(record->trial_path)]
+                                              << " case " << c << " n " << n << " from " << text_of(alphabet)
+                                              << ": fast " << fast.score << " " << text_of(fast.alphabet) << ", plain "
                                               << expected.score << " " << text_of(expected.alphabet);
                 }
                 alphabet = expected.alphabet;
