@@ -15,9 +15,9 @@ constexpr int PLUGBOARD_RESTARTS = 64;  // annealing runs of the first plugboard
 // The same when the given messages are too short for a verdict: the climb then goes on until
 // its runs' tops show the best clear of chance (PlugboardClimb::evidence), and follows the
 // sample's trigram log model (trigram_log_model.h), under which the key stands above wrong
-// plugboards more often. On 80 letters its runs reach the key once in 5 to 1,000 on the days
-// they reach it at all (docs/tuning.md).
-constexpr int PLUGBOARD_EVIDENCE_RESTARTS = 1024;
+// plugboards more often. On 80 letters its runs reach the key once in 5 to 2,000 on the days
+// they reach it at all: 4,096 runs found the key on 25 of 40 days, 1,024 on 20 (docs/tuning.md).
+constexpr int PLUGBOARD_EVIDENCE_RESTARTS = 4096;
 
 // After the first plugboard from the messages whose settings are given: when a message loses a
 // crib under it, the crib search on the longest crib of those messages at that message's

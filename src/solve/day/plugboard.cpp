@@ -235,10 +235,11 @@ bool plugboard_clear(const std::vector<PlugboardTop>& tops) {
     for (const PlugboardTop& top : tops)
         if (top.score >= 0 && (!best || top.search_score > best->search_score)) best = &top;
     if (!best) return false;
-    int reached = 0;
+    int reached = 0, run = 0;
     std::vector<std::int32_t> others;
     for (const PlugboardTop& top : tops) {
         if (top.score < 0) continue;
+        ++run;
         if (std::memcmp(top.letters, best->letters, ALPHABET_LETTERS) == 0) ++reached;
         else others.push_back(top.score);
     }
@@ -246,7 +247,8 @@ bool plugboard_clear(const std::vector<PlugboardTop>& tops) {
     std::vector<std::int32_t> sorted = others;
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
     const double median = sorted[sorted.size() / 2];
-    if (reached >= PLUGBOARD_CLEAR_MEETINGS && best->score >= PLUGBOARD_CLEAR_SHARE * median) return true;
+    const int meetings = PLUGBOARD_CLEAR_MEETINGS * ((run + PLUGBOARD_MEETING_RUNS - 1) / PLUGBOARD_MEETING_RUNS);
+    if (reached >= meetings && best->score >= PLUGBOARD_CLEAR_SHARE * median) return true;
     return best->score >= chance_bar(others, static_cast<double>(tops.size())).bar;
 }
 

@@ -66,14 +66,17 @@ struct PlugboardTop {
 
 // True when the best of the starts' tops (the earliest of the highest search_score) stands clear
 // of the tops with other letters by its score: reached by PLUGBOARD_CLEAR_MEETINGS starts or
-// more and PLUGBOARD_CLEAR_SHARE of the median of those tops or more, or at their chance_bar
+// more for each PLUGBOARD_MEETING_RUNS started (or fewer) that gave a top, and
+// PLUGBOARD_CLEAR_SHARE of the median of the other tops or more; or at their chance_bar
 // (verdict.h) or above, `tops.size()` of them compared. Annealing runs from random starts meet
 // on the right alphabet often once the text can tell it, and on a wrong one seldom, then mostly
 // not far above the other tops. On 80 letters, within 1,024 runs wrong tops were met twice at
 // 1.22-1.24 times the median, and every climb that three meetings ended well before its last
-// runs ended on the key; over 4,096 runs wrong tops were met three times on 2 days of 20
-// (docs/tuning.md, "The plugboard from a message with its settings known").
+// runs ended on the key; over 4,096 runs, with three meetings enough, wrong tops were met three
+// times on 2 days of 20 after 1,000 to 1,900 runs (docs/tuning.md, "The plugboard from a
+// message with its settings known").
 constexpr int PLUGBOARD_CLEAR_MEETINGS = 3;
+constexpr int PLUGBOARD_MEETING_RUNS = 1024;
 constexpr double PLUGBOARD_CLEAR_SHARE = 1.2;
 bool plugboard_clear(const std::vector<PlugboardTop>& tops);
 
