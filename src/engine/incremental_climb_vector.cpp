@@ -98,6 +98,7 @@ VECTOR_CODE std::int32_t trial_change_of_groups(IncrementalClimb& climb) {
     }
     alignas(64) std::int32_t kept_lanes[16];
     _mm512_store_si512(kept_lanes, kept_sum);
+    _mm256_zeroupper();  // as on the AVX2 path below
     std::int32_t change = 0;
     for (const std::int32_t lane : kept_lanes) change -= lane;
     return change + sum_of_weights(climb.weights, indexes, count);
@@ -159,6 +160,35 @@ AVX2_CODE void decipher_trial_256(IncrementalClimb& climb, int i, int j) {
     climb.trial_set[climb.words] = 0;
 }
 
+// Lane k (16 bits) of the result is all ones where bit k of `bits` is set.
+__attribute__((target("avx2"), always_inline)) inline __m256i lane_mask_of(std::uint32_t bits) {
+    const __m256i bit_of_lane = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192,
+                                                  16384, static_cast<short>(0x8000));
+    return _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(static_cast<short>(bits)), bit_of_lane), bit_of_lane);
+}
+
+// For each set of eight 16-bit lanes (a byte of bits), the byte shuffle that moves the lanes
+// of the set to the front in order.
+struct LaneCompress {
+    alignas(16) std::uint8_t shuffle[256][16] = {};
+    constexpr LaneCompress() {
+        for (int bits = 0; bits < 256; ++bits) {
+            int to = 0;
+            for (int lane = 0; lane < 8; ++lane) {
+                if (!(bits >> lane & 1)) continue;
+                shuffle[bits][2 * to] = static_cast<std::uint8_t>(2 * lane);
+                shuffle[bits][2 * to + 1] = static_cast<std::uint8_t>(2 * lane + 1);
+                ++to;
+            }
+        }
+    }
+};
+constexpr LaneCompress LANE_COMPRESS;
+
+// The groups of the trial set as in the AVX-512 path: the indexes of all groups computed 16 at a
+// time from the whole plaintext, those of the set compressed into a list eight lanes at a time
+// (a byte shuffle from a table), the kept weights of the set summed 16 at a time; the weights
+// of the list are then read one by one.
 template <int GroupLength>
 AVX2_CODE std::int32_t trial_change_of_groups_avx2(IncrementalClimb& climb) {
     const int last_group = climb.n - 3;
@@ -166,31 +196,48 @@ AVX2_CODE std::int32_t trial_change_of_groups_avx2(IncrementalClimb& climb) {
     const std::uint64_t* set = climb.trial_set;
     const std::uint16_t* plain = climb.plain + GROUP_LEAD;
     const std::uint16_t* kept = climb.weight + GROUP_LEAD;
-    const std::uint16_t* weights = climb.weights;
     std::uint16_t* indexes = climb.trial_groups;
     const __m256i twenty_six = _mm256_set1_epi16(26);
-    std::int32_t change = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i kept_sum = zero;
+    int count = 0;
     const int last_word = last_group >> 6;
     for (int w = 0; w <= last_word; ++w) {
         std::uint64_t groups = set[w] | set[w] >> 1 | set[w + 1] << 63;
         if constexpr (GroupLength == 3) groups |= set[w] >> 2 | set[w + 1] << 62;
         if (w == last_word) groups &= ~std::uint64_t{0} >> (63 - (last_group & 63));
         for (int quarter = 0; quarter < 4; ++quarter) {
-            const std::uint16_t* at = plain + 64 * w + 16 * quarter;
+            const int k = 64 * w + 16 * quarter;
+            const auto chosen = static_cast<std::uint32_t>(groups >> 16 * quarter & 0xFFFF);
             __m256i index = _mm256_add_epi16(
-                _mm256_mullo_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), twenty_six),
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)));
+                _mm256_mullo_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(plain + k)), twenty_six),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plain + k + 1)));
             if constexpr (GroupLength == 3)
                 index = _mm256_add_epi16(_mm256_mullo_epi16(index, twenty_six),
-                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(indexes + 16 * quarter), index);
-        }
-        for (; groups != 0; groups &= groups - 1) {
-            const int g = __builtin_ctzll(groups);
-            change += weights[indexes[g]] - kept[64 * w + g];
+                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plain + k + 2)));
+            const std::uint32_t low = chosen & 0xFF, high = chosen >> 8;
+            const auto* table = reinterpret_cast<const __m128i*>(LANE_COMPRESS.shuffle);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(indexes + count),
+                             _mm_shuffle_epi8(_mm256_castsi256_si128(index), _mm_load_si128(table + low)));
+            count += __builtin_popcount(low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(indexes + count),
+                             _mm_shuffle_epi8(_mm256_extracti128_si256(index, 1), _mm_load_si128(table + high)));
+            count += __builtin_popcount(high);
+            const __m256i kept_weights = _mm256_and_si256(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + k)), lane_mask_of(chosen));
+            // Widened to 32 bits by interleaving with zeros (the order of the lanes is lost).
+            kept_sum = _mm256_add_epi32(kept_sum, _mm256_unpacklo_epi16(kept_weights, zero));
+            kept_sum = _mm256_add_epi32(kept_sum, _mm256_unpackhi_epi16(kept_weights, zero));
         }
     }
-    return change;
+    alignas(32) std::int32_t kept_lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(kept_lanes), kept_sum);
+    // gcc 12 leaves the upper halves of the registers dirty here, and the code without AVX
+    // that follows (the annealing's exp) then ran several times slower.
+    _mm256_zeroupper();
+    std::int32_t change = 0;
+    for (const std::int32_t lane : kept_lanes) change -= lane;
+    return change + sum_of_weights(climb.weights, indexes, count);
 }
 
 }  // namespace
