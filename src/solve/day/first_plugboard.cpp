@@ -62,15 +62,19 @@ bool plugboard_from_crib(DayState& state, const std::atomic<bool>& stop, const R
 // The plugboard climbed over the messages whose settings are given; false when there are none.
 bool plugboard_from_given(DayState& state, const std::atomic<bool>& stop, const Reporter& reporter) {
     PlugboardClimb climb;
-    for (const DayMessage& message : state.messages)
-        if (message.given) climb.pieces.push_back({&message.searched, message.settings});
+    bool cribs = false;
+    for (const DayMessage& message : state.messages) {
+        if (!message.given) continue;
+        climb.pieces.push_back({&message.searched, message.settings});
+        cribs = cribs || !message.known->cribs.empty();
+    }
     if (climb.pieces.empty()) return false;
     say(reporter, "\n== plugboard from the %zu message%s with given settings ==\n", climb.pieces.size(),
         climb.pieces.size() == 1 ? "" : "s");
     fit_day_climb(climb, state, PLUGBOARD_RESTARTS, stop, reporter);
     if (!verdict_possible(climb_letters(climb), 0)) {
         climb.evidence = true;
-        climb.restarts = PLUGBOARD_EVIDENCE_RESTARTS;
+        climb.restarts = cribs ? PLUGBOARD_CRIB_EVIDENCE_RESTARTS : PLUGBOARD_EVIDENCE_RESTARTS;
     }
     const std::int32_t score = climb_plugboard(climb, state.plugboard);
     say(reporter, "plugboard: %.26s (score %ld)\n", reinterpret_cast<const char*>(state.plugboard),
