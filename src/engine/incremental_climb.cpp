@@ -265,8 +265,9 @@ void settle_incremental_exchange(IncrementalClimb& climb, bool keep) {
         else undo_exchange(climb, i, j, climb.pending_count);
         return;
     }
-    const int count = climb.trial_path != TrialPath::portable ? list_positions(climb.trial_set, climb.words, climb.trial_positions)
-                                          : climb.pending_count;
+    const int count = climb.trial_path != TrialPath::portable
+                          ? list_positions(climb.trial_set, climb.words, climb.trial_positions)
+                          : climb.pending_count;
     if (climb.group_length == 2) keep_exchange<2>(climb, i, j, count, climb.pending_sum);
     else keep_exchange<3>(climb, i, j, count, climb.pending_sum);
 }

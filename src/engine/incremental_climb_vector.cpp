@@ -108,8 +108,8 @@ VECTOR_CODE std::int32_t trial_change_of_groups(IncrementalClimb& climb) {
 
 // The same trial in 256-bit registers (AVX2): the text deciphered 32 positions at a time, the
 // 26 letters looked up as two halves of 16 bytes, and the indexes of all groups computed 16 at
-// a time. With no compress instruction, the groups of the trial set are then weighed one by
-// one, each against its kept weight.
+// a time; AVX2 has no compress instruction, so a table of byte shuffles packs those of the
+// trial set into a list.
 #define AVX2_CODE __attribute__((target("avx2,bmi,popcnt"), noinline))
 
 namespace {
@@ -241,7 +241,6 @@ AVX2_CODE std::int32_t trial_change_of_groups_avx2(IncrementalClimb& climb) {
 }
 
 }  // namespace
-
 
 void decipher_trial_vector(IncrementalClimb& climb, int i, int j) {
     if (climb.trial_path == TrialPath::avx512) decipher_trial_512(climb, i, j);
