@@ -110,26 +110,32 @@ TEST(PlugboardClimbTest, FindsThePlugboardFromOneMessageWithGivenSettings) {
     }
 }
 
-// A top whose letters are the alphabet with `first` in place of A: tops of the same `first`
-// share their letters.
-PlugboardTop plugboard_top(char first, std::int32_t score) {
-    PlugboardTop made;
-    for (int k = 0; k < ALPHABET_LETTERS; ++k) made.letters[k] = static_cast<std::uint8_t>('A' + k);
-    made.letters[0] = static_cast<std::uint8_t>(first);
-    made.score = score;
-    made.search_score = score;
-    return made;
-}
-
 // A climb's starts end it once their best top stands clear of the others: reached three times
 // and far enough above the others' median, or at their chance bar; a top met only twice does
 // not, nor a wrong top met three times among tops near it, nor a best met once among a crowd.
-// The best is the top the climb followed highest, which may not score highest.
+// The best is the top the climb followed highest, which may not score highest. Among many runs
+// it must be met three times for every 1,024 runs: more runs meet a wrong top three times more
+// often.
 TEST(PlugboardClimbTest, BestTopClearOnlyWhenMetAgainFarAboveTheOthersOrAboveChance) {
-    const auto top = plugboard_top;
+    const auto top = [](char first, std::int32_t score) {
+        PlugboardTop made;
+        for (int k = 0; k < ALPHABET_LETTERS; ++k) made.letters[k] = static_cast<std::uint8_t>('A' + k);
+        made.letters[0] = static_cast<std::uint8_t>(first);  // tops of the same `first` share their letters
+        made.score = score;
+        made.search_score = score;
+        return made;
+    };
     const auto followed = [&](char first, std::int32_t score, std::int32_t search_score) {
         PlugboardTop made = top(first, score);
         made.search_score = search_score;
+        return made;
+    };
+    // `others` tops of 20 other alphabets spread from 200 to 390 (their chance bar lies far
+    // above 400), and the best, 400, met `met` times.
+    const auto many = [&](int others, int met) {
+        std::vector<PlugboardTop> made;
+        for (int k = 0; k < others; ++k) made.push_back(top(static_cast<char>('C' + k % 20), 200 + (k * 37) % 191));
+        for (int k = 0; k < met; ++k) made.push_back(top('A', 400));
         return made;
     };
     struct Case {
@@ -160,33 +166,12 @@ TEST(PlugboardClimbTest, BestTopClearOnlyWhenMetAgainFarAboveTheOthersOrAboveCha
         {"starts not run left out",
          {top('K', 400), top('B', 300), top('C', 310), top('K', 400), top('D', -1), top('K', 400)}, true},
         {"no others to compare", {top('K', 400), top('K', 400)}, false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(plugboard_clear(c.tops), c.clear) << c.what;
-}
-
-// Among many runs a top must be met as often for every 1,024 runs as three times in the first
-// 1,024: more runs meet a wrong top three times more often.
-TEST(PlugboardClimbTest, MeetingsAskedGrowWithTheRuns) {
-    // `others` tops of 20 other alphabets spread from 200 to 390 (their chance bar lies far
-    // above 400), and the best, 400, met `met` times.
-    const auto tops = [](int others, int met) {
-        std::vector<PlugboardTop> made;
-        for (int k = 0; k < others; ++k) made.push_back(plugboard_top(static_cast<char>('C' + k % 20), 200 + (k * 37) % 191));
-        for (int k = 0; k < met; ++k) made.push_back(plugboard_top('A', 400));
-        return made;
-    };
-    struct Case {
-        const char* what;
-        std::vector<PlugboardTop> tops;
-        bool clear;
-    };
-    const std::vector<Case> cases = {
-        {"3 in 1,024 runs", tops(1021, 3), true},
-        {"3 in 1,025 runs", tops(1022, 3), false},
-        {"5 in 2,048 runs", tops(2043, 5), false},
-        {"6 in 2,048 runs", tops(2042, 6), true},
-        {"6 in 2,049 runs", tops(2043, 6), false},
-        {"12 in 4,096 runs", tops(4084, 12), true},
+        {"met 3 times in 1,024 runs", many(1021, 3), true},
+        {"met 3 times in 1,025 runs", many(1022, 3), false},
+        {"met 5 times in 2,048 runs", many(2043, 5), false},
+        {"met 6 times in 2,048 runs", many(2042, 6), true},
+        {"met 6 times in 2,049 runs", many(2043, 6), false},
+        {"met 12 times in 4,096 runs", many(4084, 12), true},
     };
     for (const Case& c : cases) EXPECT_EQ(plugboard_clear(c.tops), c.clear) << c.what;
 }
