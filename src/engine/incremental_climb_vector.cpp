@@ -60,6 +60,16 @@ std::int32_t sum_of_weights(const std::uint16_t* weights, const std::uint16_t* i
     return sum;
 }
 
+// The groups of word w (groups 64 w .. 64 w + 63) that hold a position of the trial set: the set
+// moved back by up to GroupLength - 1 places, cut at the last group.
+template <int GroupLength>
+std::uint64_t groups_of_word(const std::uint64_t* set, int w, int last_group) {
+    std::uint64_t groups = set[w] | set[w] >> 1 | set[w + 1] << 63;
+    if constexpr (GroupLength == 3) groups |= set[w] >> 2 | set[w + 1] << 62;
+    if (w == last_group >> 6) groups &= ~std::uint64_t{0} >> (63 - (last_group & 63));
+    return groups;
+}
+
 // The change of the vector path, over groups rather than positions: the groups holding a
 // trial position are the trial set moved back by up to GroupLength - 1, cut at the last
 // group. The index of every group is computed 32 at a time from the whole plaintext and
@@ -78,9 +88,7 @@ VECTOR_CODE std::int32_t trial_change_of_groups(IncrementalClimb& climb) {
     int count = 0;
     const int last_word = last_group >> 6;
     for (int w = 0; w <= last_word; ++w) {
-        std::uint64_t groups = set[w] | set[w] >> 1 | set[w + 1] << 63;
-        if constexpr (GroupLength == 3) groups |= set[w] >> 2 | set[w + 1] << 62;
-        if (w == last_word) groups &= ~std::uint64_t{0} >> (63 - (last_group & 63));
+        const std::uint64_t groups = groups_of_word<GroupLength>(set, w, last_group);
         for (int half = 0; half < 2; ++half) {
             const int k = 64 * w + 32 * half;
             const auto chosen = static_cast<__mmask32>(groups >> 32 * half);
@@ -199,13 +207,12 @@ AVX2_CODE std::int32_t trial_change_of_groups_avx2(IncrementalClimb& climb) {
     std::uint16_t* indexes = climb.trial_groups;
     const __m256i twenty_six = _mm256_set1_epi16(26);
     const __m256i zero = _mm256_setzero_si256();
+    const auto* table = reinterpret_cast<const __m128i*>(LANE_COMPRESS.shuffle);
     __m256i kept_sum = zero;
     int count = 0;
     const int last_word = last_group >> 6;
     for (int w = 0; w <= last_word; ++w) {
-        std::uint64_t groups = set[w] | set[w] >> 1 | set[w + 1] << 63;
-        if constexpr (GroupLength == 3) groups |= set[w] >> 2 | set[w + 1] << 62;
-        if (w == last_word) groups &= ~std::uint64_t{0} >> (63 - (last_group & 63));
+        const std::uint64_t groups = groups_of_word<GroupLength>(set, w, last_group);
         for (int quarter = 0; quarter < 4; ++quarter) {
             const int k = 64 * w + 16 * quarter;
             const auto chosen = static_cast<std::uint32_t>(groups >> 16 * quarter & 0xFFFF);
@@ -216,7 +223,6 @@ AVX2_CODE std::int32_t trial_change_of_groups_avx2(IncrementalClimb& climb) {
                 index = _mm256_add_epi16(_mm256_mullo_epi16(index, twenty_six),
                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plain + k + 2)));
             const std::uint32_t low = chosen & 0xFF, high = chosen >> 8;
-            const auto* table = reinterpret_cast<const __m128i*>(LANE_COMPRESS.shuffle);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(indexes + count),
                              _mm_shuffle_epi8(_mm256_castsi256_si128(index), _mm_load_si128(table + low)));
             count += __builtin_popcount(low);

@@ -179,7 +179,8 @@ TEST_P(ClimbPassDifferential, EveryPassMatchesThePlainPass) {
     std::vector<std::unique_ptr<IncrementalClimb>> records;
     for (std::size_t k = 0; k < paths.size(); ++k) records.push_back(std::make_unique<IncrementalClimb>());
     const char* const path_names[] = {"portable", "avx2", "avx512"};
-    // The shortest texts, texts ending at and just past the end of a 64-position word, the longest.
+    // The shortest texts, texts ending at and just past the end of a 32-position half word and of a
+    // 64-position word, the longest.
     const int fixed_lengths[] = {0, 1, 2, 3, 4, 5, 31, 32, 33, 63, 64, 65, 129, MAX_CIPHER_LETTERS};
     constexpr int CIPHERTEXTS = 300;
     for (int c = 0; c < CIPHERTEXTS; ++c) {
