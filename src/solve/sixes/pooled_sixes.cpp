@@ -34,12 +34,10 @@ double summed(const TripleModel& model, const std::vector<const std::vector<std:
     if (close) close->clear();
     for (const std::vector<std::uint8_t>* message : messages) {
         double likelihood[SWITCH_POSITIONS];
+        weighed_triple_likelihoods(weights, message->data(), static_cast<int>(message->size()), sixes, likelihood);
         int best = 0;
-        for (int p = 0; p < SWITCH_POSITIONS; ++p) {
-            likelihood[p] =
-                weighed_triple_likelihood(weights, message->data(), static_cast<int>(message->size()), sixes, p);
+        for (int p = 1; p < SWITCH_POSITIONS; ++p)
             if (likelihood[p] > likelihood[best]) best = p;
-        }
         total += likelihood[best];
         if (positions) positions->push_back(best + 1);
         if (close) {

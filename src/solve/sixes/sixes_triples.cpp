@@ -20,7 +20,8 @@ constexpr double PAIR_SHARE = 0.5;        // weight of the pairs' prediction in 
 
 TripleWeights triple_weights(const TripleModel& model, const std::uint8_t* sixes) {
     // Each state as signed letters of the extended table: a sixes letter alone, or "one of the
-    // twenty" as any letter less each of the six.
+    // twenty" as any letter less each of the six. A sum takes its terms letter by letter of
+    // the first place, then the second, then the third.
     struct Term {
         int letter;
         double sign;
@@ -35,19 +36,21 @@ TripleWeights triple_weights(const TripleModel& model, const std::uint8_t* sixes
     terms[UNKNOWN][0] = {ANY_LETTER, 1.0};
     count[UNKNOWN] = SIXES_LETTERS + 1;
 
-    double sum[STATES][STATES][STATES] = {};
+    // The sums of one first and second state are made side by side for every third state:
+    // each sum's additions are one chain, and the seven chains overlap.
+    double sum[STATES][STATES][STATES];
     for (int i = 0; i < STATES; ++i)
-        for (int j = 0; j < STATES; ++j)
-            for (int l = 0; l < STATES; ++l) {
-                double total = 0;
-                for (int a = 0; a < count[i]; ++a)
-                    for (int b = 0; b < count[j]; ++b)
-                        for (int c = 0; c < count[l]; ++c)
-                            total += terms[i][a].sign * terms[j][b].sign * terms[l][c].sign *
-                                     model.extended[EXTENDED_SIDE * EXTENDED_SIDE * terms[i][a].letter +
-                                                    EXTENDED_SIDE * terms[j][b].letter + terms[l][c].letter];
-                sum[i][j][l] = total;
-            }
+        for (int j = 0; j < STATES; ++j) {
+            double total[STATES] = {};
+            for (int a = 0; a < count[i]; ++a)
+                for (int b = 0; b < count[j]; ++b) {
+                    const double sign = terms[i][a].sign * terms[j][b].sign;
+                    const double* row = &model.extended[EXTENDED_SIDE * (EXTENDED_SIDE * terms[i][a].letter + terms[j][b].letter)];
+                    for (int l = 0; l < SIXES_LETTERS; ++l) total[l] += sign * row[terms[l][0].letter];
+                    for (int c = 0; c < count[UNKNOWN]; ++c) total[UNKNOWN] += sign * terms[UNKNOWN][c].sign * row[terms[UNKNOWN][c].letter];
+                }
+            for (int l = 0; l < STATES; ++l) sum[i][j][l] = total[l];
+        }
     TripleWeights weights;
     const double any_of_twenty = std::log(static_cast<double>(TWENTIES_LETTERS));
     for (int i = 0; i < STATES; ++i) {
@@ -79,6 +82,36 @@ double weighed_triple_likelihood(const TripleWeights& weights, const std::uint8_
         switch_position = switch_position + 1 == SWITCH_POSITIONS ? 0 : switch_position + 1;
     }
     return total;
+}
+
+void weighed_triple_likelihoods(const TripleWeights& weights, const std::uint8_t* letters, int n,
+                                const std::uint8_t* sixes, double likelihood[SWITCH_POSITIONS]) {
+    // state_at[place + 1][r]: the state of a letter at sixes place `place` (-1: none of the six)
+    // at switch position r mod 25, for r below 50, so that the positions at one letter read
+    // their states as one row.
+    std::uint8_t state_at[SIXES_LETTERS + 1][2 * SWITCH_POSITIONS];
+    for (int r = 0; r < 2 * SWITCH_POSITIONS; ++r) {
+        state_at[0][r] = UNKNOWN;
+        for (int k = 0; k < SIXES_LETTERS; ++k)
+            state_at[k + 1][r] = static_cast<std::uint8_t>(sixes_output_contact(r % SWITCH_POSITIONS, k + 1) - 1);
+    }
+    std::uint8_t row_of[ALPHABET_LETTERS] = {};
+    for (int k = 0; k < SIXES_LETTERS; ++k) row_of[sixes[k] - 'A'] = static_cast<std::uint8_t>(k + 1);
+    const double* log_weight = &weights.log_weight[0][0][0];
+    // For each start position: the states of the two letters before as 7 before + last, and the last.
+    int pair[SWITCH_POSITIONS], last[SWITCH_POSITIONS];
+    double total[SWITCH_POSITIONS];
+    for (int p = 0; p < SWITCH_POSITIONS; ++p) pair[p] = STATES * UNKNOWN + UNKNOWN, last[p] = UNKNOWN, total[p] = 0;
+    for (int t = 0, r = 0; t < n; ++t, r = r + 1 == SWITCH_POSITIONS ? 0 : r + 1) {
+        const std::uint8_t* state = state_at[row_of[letters[t] - 'A']] + r;
+        if (t >= 2)
+            for (int p = 0; p < SWITCH_POSITIONS; ++p) total[p] += log_weight[STATES * pair[p] + state[p]];
+        for (int p = 0; p < SWITCH_POSITIONS; ++p) {
+            pair[p] = STATES * last[p] + state[p];
+            last[p] = state[p];
+        }
+    }
+    std::copy(total, total + SWITCH_POSITIONS, likelihood);
 }
 
 namespace {

@@ -46,6 +46,12 @@ TripleWeights triple_weights(const TripleModel& model, const std::uint8_t sixes[
 double weighed_triple_likelihood(const TripleWeights& weights, const std::uint8_t* letters, int n,
                                  const std::uint8_t sixes[SIXES_LETTERS], int position);
 
+// The same log likelihood at every sixes start position at once: likelihood[p] is
+// weighed_triple_likelihood(..., p), bit for bit (each position's terms are added in the same
+// order); the positions are worked side by side, so this takes a fraction of 25 single calls.
+void weighed_triple_likelihoods(const TripleWeights& weights, const std::uint8_t* letters, int n,
+                                const std::uint8_t sixes[SIXES_LETTERS], double likelihood[SWITCH_POSITIONS]);
+
 // Log likelihood of the decipherment under six letters in contact order at a sixes start
 // position (0-based), each letter given the two before it, the other twenty letters unknown.
 double sixes_triple_likelihood(const TripleModel& model, const Ciphertext& ciphertext,

@@ -1,6 +1,7 @@
 // The sixes letters judged by letter triples, and how its candidates join the others.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,6 +52,68 @@ TEST(SixesTriplesTest, FindsRareSixesLettersThatPairsMiss) {
         ASSERT_EQ(sharper.size(), 3u);
         EXPECT_EQ(letters_of(sharper[0]), "DZMLTB") << threads;
         EXPECT_EQ(sharper[0].position, 17) << threads;
+    }
+}
+
+// The weights from their definition, one sum at a time: a sixes letter's state is that letter,
+// "one of the twenty" is any letter less each of the six, the terms taken letter by letter of
+// the first place, then the second, then the third.
+TripleWeights weights_by_definition(const TripleModel& model, const char* sixes) {
+    std::vector<std::pair<int, double>> terms[TRIPLE_STATES];
+    terms[SIXES_LETTERS].push_back({ANY_LETTER, 1.0});
+    for (int k = 0; k < SIXES_LETTERS; ++k) {
+        terms[k].push_back({sixes[k] - 'A', 1.0});
+        terms[SIXES_LETTERS].push_back({sixes[k] - 'A', -1.0});
+    }
+    double sum[TRIPLE_STATES][TRIPLE_STATES][TRIPLE_STATES];
+    for (int i = 0; i < TRIPLE_STATES; ++i)
+        for (int j = 0; j < TRIPLE_STATES; ++j)
+            for (int l = 0; l < TRIPLE_STATES; ++l) {
+                double total = 0;
+                for (const auto& [a, sign_a] : terms[i])
+                    for (const auto& [b, sign_b] : terms[j])
+                        for (const auto& [c, sign_c] : terms[l])
+                            total += sign_a * sign_b * sign_c *
+                                     model.extended[EXTENDED_SIDE * (EXTENDED_SIDE * a + b) + c];
+                sum[i][j][l] = total;
+            }
+    TripleWeights weights;
+    for (int i = 0; i < TRIPLE_STATES; ++i)
+        for (int j = 0; j < TRIPLE_STATES; ++j) {
+            double total = 0;
+            for (int l = 0; l < TRIPLE_STATES; ++l) total += sum[i][j][l];
+            for (int l = 0; l < TRIPLE_STATES; ++l)
+                weights.log_weight[i][j][l] =
+                    std::log(sum[i][j][l] / total) - (l == SIXES_LETTERS ? std::log(20.0) : 0.0);
+        }
+    return weights;
+}
+
+TEST(SixesTriplesTest, WeightsMatchTheirDefinitionBitForBit) {
+    TripleModel triples;
+    ASSERT_TRUE(build_triple_model(english_tables().source, triples));
+    for (const char* sixes : {"DZMLTB", "ETAOIN", "QWERTY", "ZYXWVU"}) {
+        const TripleWeights made = triple_weights(triples, codes(sixes));
+        const TripleWeights defined = weights_by_definition(triples, sixes);
+        EXPECT_EQ(std::memcmp(&made, &defined, sizeof made), 0) << sixes;
+    }
+}
+
+// The positions worked side by side give each position's single likelihood bit for bit, on
+// texts shorter than a triple, around the 25 positions' period and long.
+TEST(SixesTriplesTest, AllPositionsAtOnceMatchEachPositionAlone) {
+    TripleModel triples;
+    ASSERT_TRUE(build_triple_model(english_tables().source, triples));
+    const auto ciphertext = read_cipher_file(fixture_path("solve/rare_sixes_cipher.txt"));
+    for (const char* sixes : {"DZMLTB", "ETAOIN", "QWERTY"}) {
+        const TripleWeights weights = triple_weights(triples, codes(sixes));
+        for (const int n : {0, 1, 2, 3, 24, 25, 26, 51, ciphertext->n}) {
+            double together[SWITCH_POSITIONS];
+            weighed_triple_likelihoods(weights, ciphertext->letters, n, codes(sixes), together);
+            for (int p = 0; p < SWITCH_POSITIONS; ++p)
+                EXPECT_EQ(together[p], weighed_triple_likelihood(weights, ciphertext->letters, n, codes(sixes), p))
+                    << sixes << ", " << n << " letters, position " << p;
+        }
     }
 }
 
