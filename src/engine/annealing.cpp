@@ -19,7 +19,11 @@ double anneal_chance(std::uint64_t& state) {
 }
 
 bool anneal_keeps_worse(double change, double temperature, double chance) {
-    return chance < std::exp(change / temperature);
+    const double exponent = change / temperature;
+    // Below -37 the power is under 2^-53, the least chance above 0: only a chance of 0 can
+    // fall under it, so the power is taken for that chance alone (the same answer, sooner).
+    if (exponent < -37 && chance > 0) return false;
+    return chance < std::exp(exponent);
 }
 
 }  // namespace purple

@@ -172,8 +172,8 @@ BENCHMARK(BM_SixesPassPlain)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_SixesPassFast)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwentiesPassPlain)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwentiesPassFast)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlugboardAnnealPlain)->Arg(150)->Arg(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlugboardAnnealFast)->Arg(150)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlugboardAnnealPlain)->Arg(80)->Arg(150)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlugboardAnnealFast)->Arg(80)->Arg(150)->Arg(600)->Unit(benchmark::kMillisecond);
 
 // One round of the restart search's single climbs (switch 1 at 25: 3,750 climbs) on 1,000 letters
 // under a sixes candidate that is not the key's, so that no climb ends the round: every climb
