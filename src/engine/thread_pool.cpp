@@ -8,6 +8,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace purple {
 
 namespace {
@@ -25,7 +29,14 @@ void run_threads(int threads, const std::function<void(int)>& worker_loop, Wait 
 }  // namespace
 
 int thread_count(int requested) {
-    return requested > 0 ? requested : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (requested > 0) return requested;
+#ifdef __linux__
+    // The cores this process may run on (taskset, a container's or a batch job's share), where
+    // hardware_concurrency counts every core of the machine.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 void parallel_for(int count, int threads, const std::function<void(int, int)>& work) {

@@ -6,7 +6,7 @@
 
 namespace purple {
 
-// The number of threads asked for, or one per core when that is 0 or less.
+// The number of threads asked for, or one per core the process may run on when that is 0 or less.
 int thread_count(int requested);
 
 // Calls work(index, worker) for every index 0..count-1 on `threads` threads (0: one per core;
