@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "engine/incremental_climb.h"
 #include "machine/settings_text.h"
@@ -26,26 +27,47 @@ std::int32_t score_arrangement(const IncrementalClimb& climb, const std::uint8_t
     return sum / 100;
 }
 
-// Tries all 720 orders of the sixes letters (places 0-5) and keeps the best if it is strictly
-// better. Exchanges of two letters cannot always reach it: the sixes order found at a wrong
-// sixes position may be several exchanges away from the right one, each of them worse.
-std::int32_t order_sixes_letters(const IncrementalClimb& climb, std::uint8_t* alphabet) {
-    std::uint8_t letters[ALPHABET_LETTERS];
-    for (int place = 0; place < ALPHABET_LETTERS; ++place) letters[place] = static_cast<std::uint8_t>(alphabet[place] - 'A');
-    auto plain = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(climb.n > 0 ? climb.n : 1));
-    std::int32_t best = score_arrangement(climb, letters, plain.get());
-    std::uint8_t best_order[SIXES_LETTERS];
-    std::memcpy(best_order, letters, SIXES_LETTERS);
-    std::sort(letters, letters + SIXES_LETTERS);
-    do {
-        const std::int32_t score = score_arrangement(climb, letters, plain.get());
-        if (score > best) {
-            best = score;
-            std::memcpy(best_order, letters, SIXES_LETTERS);
-        }
-    } while (std::next_permutation(letters, letters + SIXES_LETTERS));
-    for (int place = 0; place < SIXES_LETTERS; ++place) alphabet[place] = static_cast<std::uint8_t>('A' + best_order[place]);
-    return best;
+// The text's score under orders of the sixes letters (places 0-5), the other places held.
+// A letter of the twenties deciphers at a twenties place whatever the order, so only the
+// positions holding one of the six change, and only the groups holding such a position are
+// weighed again: the same integer sum as score_arrangement's.
+struct SixesOrderScore {
+    std::vector<std::uint8_t> plain;
+    std::vector<int> sixes_positions;  // positions whose cipher letter is one of the six
+    std::vector<int> groups;           // groups holding such a position
+    std::int32_t fixed_sum = 0;        // the weights of the other groups
+};
+
+SixesOrderScore prepare_sixes_order_score(const IncrementalClimb& climb, const std::uint8_t* letter_of_place) {
+    SixesOrderScore score;
+    score.plain.resize(static_cast<std::size_t>(climb.n));
+    score_arrangement(climb, letter_of_place, score.plain.data());
+    bool is_six[ALPHABET_LETTERS] = {};
+    for (int place = 0; place < SIXES_LETTERS; ++place) is_six[letter_of_place[place]] = true;
+    std::vector<char> changes(static_cast<std::size_t>(climb.n), 0);
+    for (int t = 0; t < climb.n; ++t)
+        if (is_six[climb.cipher[t]]) score.sixes_positions.push_back(t), changes[static_cast<std::size_t>(t)] = 1;
+    const std::int32_t* weights = climb.table->weights.data();
+    const std::uint8_t* plain = score.plain.data();
+    for (int k = 0; k + 2 < climb.n; ++k) {
+        if (changes[static_cast<std::size_t>(k)] || changes[static_cast<std::size_t>(k) + 1] ||
+            changes[static_cast<std::size_t>(k) + 2])
+            score.groups.push_back(k);
+        else
+            score.fixed_sum += weights[676 * plain[k] + 26 * plain[k + 1] + plain[k + 2]];
+    }
+    return score;
+}
+
+std::int32_t score_sixes_order(const IncrementalClimb& climb, SixesOrderScore& score, const std::uint8_t* letter_of_place) {
+    std::uint8_t place_of[ALPHABET_LETTERS];
+    for (int place = 0; place < SIXES_LETTERS; ++place) place_of[letter_of_place[place]] = static_cast<std::uint8_t>(place);
+    std::uint8_t* plain = score.plain.data();
+    for (const int t : score.sixes_positions) plain[t] = letter_of_place[climb.steps.place[t][place_of[climb.cipher[t]]]];
+    const std::int32_t* weights = climb.table->weights.data();
+    std::int32_t sum = score.fixed_sum;
+    for (const int k : score.groups) sum += weights[676 * plain[k] + 26 * plain[k + 1] + plain[k + 2]];
+    return sum / 100;
 }
 
 // The best key the climbs find for one setting, starting from `alphabet`.
@@ -59,6 +81,27 @@ FullKey best_key_for_setting(IncrementalClimb& climb, const MachineSettings& set
 }
 
 }  // namespace
+
+// Exchanges of two letters cannot always reach the best order: the sixes order found at a
+// wrong sixes position may be several exchanges away from the right one, each of them worse.
+std::int32_t order_sixes_letters(const IncrementalClimb& climb, std::uint8_t* alphabet) {
+    std::uint8_t letters[ALPHABET_LETTERS];
+    for (int place = 0; place < ALPHABET_LETTERS; ++place) letters[place] = static_cast<std::uint8_t>(alphabet[place] - 'A');
+    SixesOrderScore score = prepare_sixes_order_score(climb, letters);
+    std::int32_t best = score_sixes_order(climb, score, letters);
+    std::uint8_t best_order[SIXES_LETTERS];
+    std::memcpy(best_order, letters, SIXES_LETTERS);
+    std::sort(letters, letters + SIXES_LETTERS);
+    do {
+        const std::int32_t order_score = score_sixes_order(climb, score, letters);
+        if (order_score > best) {
+            best = order_score;
+            std::memcpy(best_order, letters, SIXES_LETTERS);
+        }
+    } while (std::next_permutation(letters, letters + SIXES_LETTERS));
+    for (int place = 0; place < SIXES_LETTERS; ++place) alphabet[place] = static_cast<std::uint8_t>('A' + best_order[place]);
+    return best;
+}
 
 std::int32_t climb_whole_alphabet(IncrementalClimb& climb, std::uint8_t* alphabet) {
     order_sixes_letters(climb, alphabet);

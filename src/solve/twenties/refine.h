@@ -15,6 +15,12 @@
 
 namespace purple {
 
+// Tries all 720 orders of the sixes letters (places 0-5 of `alphabet`, codes 'A'..'Z') under
+// the climb's step table and leaves the best when it scores strictly above the given order:
+// the first best in std::next_permutation's order from the sorted letters. Returns the score
+// of the order left.
+std::int32_t order_sixes_letters(const IncrementalClimb& climb, std::uint8_t* alphabet);
+
 // Climbs all 26 places of `alphabet` (codes 'A'..'Z') under the climb's step table: exchanges
 // of two letters and every order of the sixes letters, kept while strictly better, until
 // neither helps. Returns the score.

@@ -1,6 +1,7 @@
 // The refinement of keys the attacks leave a little wrong, on threads and as units of work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,28 @@ INSTANTIATE_TEST_SUITE_P(NearMisses, RefineKeyTest, testing::ValuesIn(DAMAGES),
 
 // Dealt as units, each key refined from its text in a runner built from the batch's bytes,
 // the keys come back as the threads of one process refine them: the key itself, both.
+// Every order of the sixes letters tried against the whole decipherment's score: the order
+// left is the given one unless another scores strictly more, then the first best in
+// next_permutation's order; at the key's settings and at wrong ones, from damaged keys.
+TEST_F(RefineKeyTest, OrderOfTheSixesLettersIsTheFirstBestOfAllOrders) {
+    auto climb = std::make_unique<IncrementalClimb>();
+    prepare_incremental_climb(*climb, ciphertext_->letters, ciphertext_->n, *trigrams_);
+    for (const Damage& damage : DAMAGES) {
+        set_incremental_settings(*climb, damage.key.settings);
+        FullKey expected = damage.key;
+        std::int32_t best = score_key(expected, *ciphertext_, *trigrams_);
+        FullKey order = damage.key;
+        std::sort(order.alphabet, order.alphabet + SIXES_LETTERS);
+        do {
+            const std::int32_t score = score_key(order, *ciphertext_, *trigrams_);
+            if (score > best) best = score, expected = order;
+        } while (std::next_permutation(order.alphabet, order.alphabet + SIXES_LETTERS));
+        FullKey ordered = damage.key;
+        EXPECT_EQ(order_sixes_letters(*climb, ordered.alphabet), best) << damage.name;
+        EXPECT_EQ(key_arguments(ordered), key_arguments(expected)) << damage.name;
+    }
+}
+
 TEST_F(RefineKeyTest, SameKeysAsUnitsOfWork) {
     std::vector<FullKey> here = {DAMAGES[0].key, DAMAGES[1].key};  // the quickest two to mend
     std::vector<FullKey> dealt = here;
