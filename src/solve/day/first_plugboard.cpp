@@ -15,6 +15,12 @@ namespace purple {
 
 namespace {
 
+// True when keep_given_cribs can search the crib on a message of `letters` letters: at its
+// place, or at every place.
+bool crib_searchable(const Crib& crib, int letters) {
+    return crib_search_applies(crib, letters) || dragged_crib_fits(crib, letters);
+}
+
 // The crib search of one message's crib at a known place, under its settings where the traffic
 // line gives them.
 CribOutcome key_from_crib(const DayState& state, const DayMessage& message, const Crib& crib,
@@ -66,7 +72,8 @@ bool plugboard_from_given(DayState& state, const std::atomic<bool>& stop, const 
     for (const DayMessage& message : state.messages) {
         if (!message.given) continue;
         climb.pieces.push_back({&message.searched, message.settings});
-        cribs = cribs || !message.known->cribs.empty();
+        for (const Crib& crib : message.known->cribs)
+            cribs = cribs || crib_searchable(crib, static_cast<int>(message.searched.size()));
     }
     if (climb.pieces.empty()) return false;
     say(reporter, "\n== plugboard from the %zu message%s with given settings ==\n", climb.pieces.size(),
@@ -96,8 +103,8 @@ void keep_given_cribs(DayState& state, const std::atomic<bool>& stop, const Repo
         if (!message.given) continue;
         const int letters = static_cast<int>(message.searched.size());
         for (const Crib& candidate : message.known->cribs) {
+            if (!crib_searchable(candidate, letters)) continue;
             const bool placed = crib_search_applies(candidate, letters);
-            if (!placed && !dragged_crib_fits(candidate, letters)) continue;
             if (!crib || (placed && !at_place) || (placed == at_place && candidate.text.size() > crib->text.size()))
                 chosen = &message, crib = &candidate, at_place = placed;
         }

@@ -18,8 +18,9 @@ constexpr int PLUGBOARD_RESTARTS = 64;  // annealing runs of the first plugboard
 // plugboards more often. On 80 letters its runs reach the key once in 5 to 2,000 on the days
 // they reach it at all: 4,096 runs found the key on 25 of 40 days, 1,024 on 20 (docs/tuning.md).
 constexpr int PLUGBOARD_EVIDENCE_RESTARTS = 4096;
-// The same where a message with given settings has a crib, which tells a wrong plugboard at
-// once and then is searched under the settings (keep_given_cribs): 1,024 runs found the key of
+// The same where a message with given settings has a crib keep_given_cribs can search (at its
+// place or at every place), which tells a wrong plugboard at once and then is searched under
+// the settings: 1,024 runs found the key of
 // 19 days of 20 with a 10-letter crib on 80 letters.
 constexpr int PLUGBOARD_CRIB_EVIDENCE_RESTARTS = 1024;
 
