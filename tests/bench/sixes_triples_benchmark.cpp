@@ -32,18 +32,21 @@ void BM_TripleWeights(benchmark::State& state) {
 }
 
 void BM_TripleLikelihoodEachPosition(benchmark::State& state) {
-    const std::vector<std::uint8_t> cipher = english_ciphertext(triple_inputs().english, static_cast<int>(state.range(0)));
+    const std::vector<std::uint8_t> cipher =
+        english_ciphertext(triple_inputs().english, static_cast<int>(state.range(0)));
     const TripleWeights weights = triple_weights(triple_inputs().model, bench_sixes());
     for (auto _ : state) {
         double likelihood[SWITCH_POSITIONS];
         for (int p = 0; p < SWITCH_POSITIONS; ++p)
-            likelihood[p] = weighed_triple_likelihood(weights, cipher.data(), static_cast<int>(cipher.size()), bench_sixes(), p);
+            likelihood[p] =
+                weighed_triple_likelihood(weights, cipher.data(), static_cast<int>(cipher.size()), bench_sixes(), p);
         benchmark::DoNotOptimize(likelihood);
     }
 }
 
 void BM_TripleLikelihoodAllPositions(benchmark::State& state) {
-    const std::vector<std::uint8_t> cipher = english_ciphertext(triple_inputs().english, static_cast<int>(state.range(0)));
+    const std::vector<std::uint8_t> cipher =
+        english_ciphertext(triple_inputs().english, static_cast<int>(state.range(0)));
     const TripleWeights weights = triple_weights(triple_inputs().model, bench_sixes());
     for (auto _ : state) {
         double likelihood[SWITCH_POSITIONS];

@@ -20,8 +20,7 @@ constexpr int PLUGBOARD_RESTARTS = 64;  // annealing runs of the first plugboard
 constexpr int PLUGBOARD_EVIDENCE_RESTARTS = 4096;
 // The same where a message with given settings has a crib keep_given_cribs can search (at its
 // place or at every place), which tells a wrong plugboard at once and then is searched under
-// the settings: 1,024 runs found the key of
-// 19 days of 20 with a 10-letter crib on 80 letters.
+// the settings: 1,024 runs found the key of 19 days of 20 with a 10-letter crib on 80 letters.
 constexpr int PLUGBOARD_CRIB_EVIDENCE_RESTARTS = 1024;
 
 // After the first plugboard from the messages whose settings are given: when a message loses a

@@ -45,9 +45,11 @@ TripleWeights triple_weights(const TripleModel& model, const std::uint8_t* sixes
             for (int a = 0; a < count[i]; ++a)
                 for (int b = 0; b < count[j]; ++b) {
                     const double sign = terms[i][a].sign * terms[j][b].sign;
-                    const double* row = &model.extended[EXTENDED_SIDE * (EXTENDED_SIDE * terms[i][a].letter + terms[j][b].letter)];
+                    const double* row =
+                        &model.extended[EXTENDED_SIDE * (EXTENDED_SIDE * terms[i][a].letter + terms[j][b].letter)];
                     for (int l = 0; l < SIXES_LETTERS; ++l) total[l] += sign * row[terms[l][0].letter];
-                    for (int c = 0; c < count[UNKNOWN]; ++c) total[UNKNOWN] += sign * terms[UNKNOWN][c].sign * row[terms[UNKNOWN][c].letter];
+                    for (int c = 0; c < count[UNKNOWN]; ++c)
+                        total[UNKNOWN] += sign * terms[UNKNOWN][c].sign * row[terms[UNKNOWN][c].letter];
                 }
             for (int l = 0; l < STATES; ++l) sum[i][j][l] = total[l];
         }

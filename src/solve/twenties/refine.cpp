@@ -59,11 +59,14 @@ SixesOrderScore prepare_sixes_order_score(const IncrementalClimb& climb, const s
     return score;
 }
 
-std::int32_t score_sixes_order(const IncrementalClimb& climb, SixesOrderScore& score, const std::uint8_t* letter_of_place) {
+std::int32_t score_sixes_order(const IncrementalClimb& climb, SixesOrderScore& score,
+                               const std::uint8_t* letter_of_place) {
     std::uint8_t place_of[ALPHABET_LETTERS];
-    for (int place = 0; place < SIXES_LETTERS; ++place) place_of[letter_of_place[place]] = static_cast<std::uint8_t>(place);
+    for (int place = 0; place < SIXES_LETTERS; ++place)
+        place_of[letter_of_place[place]] = static_cast<std::uint8_t>(place);
     std::uint8_t* plain = score.plain.data();
-    for (const int t : score.sixes_positions) plain[t] = letter_of_place[climb.steps.place[t][place_of[climb.cipher[t]]]];
+    for (const int t : score.sixes_positions)
+        plain[t] = letter_of_place[climb.steps.place[t][place_of[climb.cipher[t]]]];
     const std::int32_t* weights = climb.table->weights.data();
     std::int32_t sum = score.fixed_sum;
     for (const int k : score.groups) sum += weights[676 * plain[k] + 26 * plain[k + 1] + plain[k + 2]];
