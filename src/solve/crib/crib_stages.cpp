@@ -53,33 +53,42 @@ bool agrees_with_sixes(const CribWork& work, const MenuPlacement& placement) {
     return true;
 }
 
-// The measure of stages 1 and 2: each letter the placement deciphers in the window outside the
-// crib counts the log of its probability after the letter before it (or alone when that one is
-// unknown) against 1/26.
+}  // namespace
+
 double placement_score(const CribWork& work, const WindowSteps& steps, const MenuPlacement& placement) {
-    const TwentiesPermutations& twenties = twenties_permutations();
-    int letter_at[ALPHABET_LETTERS];
-    std::fill(std::begin(letter_at), std::end(letter_at), -1);
-    for (int x = 0; x < ALPHABET_LETTERS; ++x)
-        if (placement.place[x] >= 0) letter_at[placement.place[x]] = x;
-    const std::vector<std::uint8_t>& cipher = *work.cipher;
+    // The letter at each place, and UNKNOWN_LETTER at places no letter takes and at NO_PLACE;
+    // the column of each cipher letter in the steps' place rows (0 for a letter not placed).
+    std::uint8_t letter_at[ALPHABET_LETTERS + 1], column[ALPHABET_LETTERS];
+    std::fill(std::begin(letter_at), std::end(letter_at), static_cast<std::uint8_t>(UNKNOWN_LETTER));
+    for (int x = 0; x < ALPHABET_LETTERS; ++x) {
+        if (placement.place[x] >= 0) letter_at[placement.place[x]] = static_cast<std::uint8_t>(x);
+        column[x] = static_cast<std::uint8_t>(placement.place[x] + 1);
+    }
+    const std::uint8_t* cipher = work.cipher->data();
+    const int first = work.window_first;
     const int crib_first = work.menu->first;
     const int crib_end = crib_first + static_cast<int>(work.crib->text.size());
+    const auto letter = [&](int t) { return letter_at[steps.place[t - first][column[cipher[t] - 'A']]]; };
+    // An unknown letter adds 0, which leaves the sum as it was: the sum starts at +0 and so is
+    // never -0. The crib's letters are not counted; the last of them comes before the next.
+    const auto& given = work.measure->given;
     double score = 0;
-    int previous = -1;
-    for (int t = work.window_first; t < work.window_end; ++t) {
-        const int from = placement.place[cipher[static_cast<std::size_t>(t)] - 'A'];
-        const int w = t - work.window_first;
-        const int to = from < 0               ? -1
-                       : from < SIXES_LETTERS ? SIXES_WIRING[steps.sixes[w]][from] - 1
-                                              : SIXES_LETTERS + twenties.place[steps.twenties[w]][from - SIXES_LETTERS];
-        const int letter = to < 0 ? -1 : letter_at[to];
-        if (letter >= 0 && (t < crib_first || t >= crib_end))
-            score += previous >= 0 ? work.model->after[previous][letter] : work.model->alone[letter];
-        previous = letter;
+    int previous = UNKNOWN_LETTER;
+    for (int t = first; t < crib_first; ++t) {
+        const int next = letter(t);
+        score += given[previous][next];
+        previous = next;
+    }
+    previous = letter(crib_end - 1);
+    for (int t = crib_end; t < work.window_end; ++t) {
+        const int next = letter(t);
+        score += given[previous][next];
+        previous = next;
     }
     return score;
 }
+
+namespace {
 
 // What a unit of stage 1 reuses from one setting to the next.
 struct MenuScratch {

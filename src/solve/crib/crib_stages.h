@@ -68,7 +68,7 @@ struct CribWork {
     const Ciphertext* ciphertext = nullptr;
     const Crib* crib = nullptr;
     const CribMenu* menu = nullptr;
-    const LetterModel* model = nullptr;
+    const PairMeasure* measure = nullptr;
     const NgramTable* trigrams = nullptr;
     std::size_t menu_kept = 0;  // placements a unit of stage 1 keeps
     const std::atomic<bool>* stop = nullptr;
@@ -90,6 +90,12 @@ void fixed_sixes_places(const MenuPlan& plan, std::int8_t places[ALPHABET_LETTER
 
 // The measure's letters: CRIB_WINDOW_LETTERS around the crib, or all when fewer.
 void set_window(CribWork& work);
+
+// The measure of stages 1 and 2 for a placement at the settings of `steps` (the window's): each
+// letter the placement deciphers in the window outside the crib counts the log of its
+// probability after the letter before it (or alone when that one is unknown) against 1/26,
+// added in text order.
+double placement_score(const CribWork& work, const WindowSteps& steps, const MenuPlacement& placement);
 
 // The best `count` of `entries` by score, equal scores in their order; best first, or in their
 // order when `in_order`. Any run of entries keeps what the whole would: entries the whole keeps

@@ -20,6 +20,7 @@ struct CribUnits {
     Crib crib;
     MenuPlan plan;
     LetterModel model;
+    PairMeasure measure;
     CribMenu menu;
     std::int8_t sixes_place[ALPHABET_LETTERS] = {};
     NgramTable trigrams;
@@ -89,8 +90,9 @@ bool read_crib_context(const std::string& context, CribUnits& units) {
     if (!sound_plan(units.plan) || kept < 1 || kept > MOST_BEAM) return false;
     load_ciphertext(units.cipher, *units.ciphertext);
     units.menu = make_crib_menu(units.cipher, units.crib.text, units.crib.position - 1);
+    units.measure = pair_measure(units.model);
     units.work = {&units.cipher, units.ciphertext.get(), &units.crib, &units.menu,
-                  &units.model, &units.trigrams, static_cast<std::size_t>(kept)};
+                  &units.measure, &units.trigrams, static_cast<std::size_t>(kept)};
     set_window(units.work);
     fixed_sixes_places(units.plan, units.sixes_place);
     if (units.plan.sixes_fixed) units.work.sixes_place = units.sixes_place;

@@ -2,6 +2,7 @@
 // search that completes a key from it, on the fixture day's m2.txt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,8 @@
 #include "attacks/intake.h"
 #include "machine/step_table.h"
 #include "solve/crib/crib_menu.h"
+#include "solve/crib/crib_stages.h"
+#include "solve/crib/switch_permutations.h"
 #include "solve/crib/crib_search.h"
 #include "solve/crib/crib_units.h"
 #include "solve/crib/letter_model.h"
@@ -116,6 +119,69 @@ TEST(CribMenuTest, RightSettingsSurviveAndContradictionsRuleOut) {
 // The whole search from a 15-letter crib finds the key, the same on one thread, on two and
 // with its units run from their bytes alone. The motion and switch 1 are given so that the
 // search stays short; with no score good enough to stop early, every key is climbed.
+// The placement measure from its definition, letter by letter through the machine's wiring.
+double placement_score_by_definition(const CribWork& work, const LetterModel& model, const MachineSettings& settings,
+                                     const MenuPlacement& placement) {
+    int letter_at[ALPHABET_LETTERS];
+    std::fill(std::begin(letter_at), std::end(letter_at), -1);
+    for (int x = 0; x < ALPHABET_LETTERS; ++x)
+        if (placement.place[x] >= 0) letter_at[placement.place[x]] = x;
+    StepTable steps;
+    compute_step_table(settings, work.window_end, steps);
+    const int crib_end = work.menu->first + static_cast<int>(work.crib->text.size());
+    double score = 0;
+    int previous = -1;
+    for (int t = work.window_first; t < work.window_end; ++t) {
+        const int from = placement.place[(*work.cipher)[static_cast<std::size_t>(t)] - 'A'];
+        const int letter = from < 0 ? -1 : letter_at[steps.place[t][from]];
+        if (letter >= 0 && (t < work.menu->first || t >= crib_end))
+            score += previous >= 0 ? model.after[previous][letter] : model.alone[letter];
+        previous = letter;
+    }
+    return score;
+}
+
+// The measure as the stages compute it, bit for bit its definition: random placements of 0 to
+// 26 letters at random settings, a crib at the start, inside and at the end of the window.
+TEST(CribMenuTest, PlacementScoreIsItsDefinitionBitForBit) {
+    const std::vector<std::uint8_t> cipher = day_m2_letters();
+    const LetterModel model = make_letter_model(english_tables().source);
+    const PairMeasure measure = pair_measure(model);
+    auto steps = std::make_unique<WindowSteps>();
+    std::uint64_t state = 12345;
+    const auto draw = [&](int n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+    };
+    for (const int first : {0, 40, static_cast<int>(cipher.size()) - 12}) {
+        Crib crib;
+        crib.position = first + 1;
+        crib.text.assign(cipher.begin() + first, cipher.begin() + first + 12);  // any letters will do
+        const CribMenu menu = make_crib_menu(cipher, crib.text, first);
+        CribWork work;
+        work.cipher = &cipher, work.crib = &crib, work.menu = &menu, work.measure = &measure;
+        set_window(work);
+        for (int k = 0; k < 200; ++k) {
+            MachineSettings settings;
+            settings.sixes_start = draw(SWITCH_POSITIONS);
+            for (int& start : settings.twenties_start) start = draw(SWITCH_POSITIONS);
+            settings.motion = stage_motion(draw(MOTION_COUNT));
+            int places[ALPHABET_LETTERS];
+            for (int p = 0; p < ALPHABET_LETTERS; ++p) places[p] = p;
+            for (int p = ALPHABET_LETTERS - 1; p > 0; --p) std::swap(places[p], places[draw(p + 1)]);
+            const int placed = draw(ALPHABET_LETTERS + 1);
+            MenuPlacement placement;
+            for (int x = 0; x < ALPHABET_LETTERS; ++x)
+                placement.place[x] = static_cast<std::int8_t>(x < placed ? places[x] : -1);
+            compute_window_steps(settings, work.window_first, work.window_end, *steps);
+            const double made = placement_score(work, *steps, placement);
+            const double defined = placement_score_by_definition(work, model, settings, placement);
+            EXPECT_EQ(std::memcmp(&made, &defined, sizeof made), 0)
+                << first << ", " << k << ": " << made << " against " << defined;
+        }
+    }
+}
+
 TEST(CribSearchTest, FindsTheKeyFromACribTheSameOnAnyThreadsAndAsUnits) {
     const std::vector<std::uint8_t> cipher = day_m2_letters();
     TrafficMessage known;
