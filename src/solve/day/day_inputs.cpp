@@ -13,6 +13,7 @@
 #include "solve/outcome/output_names.h"
 #include "solve/outcome/solution.h"
 #include "solve/plan/source_check.h"
+#include "stats/quadgram_log_model.h"
 #include "stats/trigram_log_model.h"
 
 namespace purple {
@@ -85,6 +86,7 @@ bool prepare_day(DayState& state, const Reporter& reporter) {
     if (!build_statistics(state.source, NgramForm::trigram, statistics.c_str(), state.trigrams, reporter)) return false;
     state.score_per_group = text_score_per_group(state.source, state.trigrams);
     build_trigram_log_model(state.model_source, state.log_model);
+    build_quadgram_log_model(state.model_source, state.judge_model);
     return true;
 }
 

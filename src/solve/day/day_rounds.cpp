@@ -106,8 +106,12 @@ void fit_day_climb(PlugboardClimb& climb, const DayState& state, int restarts, c
     const int letters = climb_letters(climb);
     climb.good_enough = search_goal(state.score_per_group, letters, 0);
     // Every climb of the day, the later rounds' too: climbed under the trigrams, a plugboard
-    // the log model found may move off the key (docs/tuning.md).
-    if (!verdict_possible(letters, 0)) climb.search_weights = &state.log_model;
+    // the log model found may move off the key (docs/tuning.md). Their tops are judged by
+    // letter quadruples.
+    if (!verdict_possible(letters, 0)) {
+        climb.search_weights = &state.log_model;
+        if (!state.judge_model.weights.empty()) climb.judge = &state.judge_model;
+    }
     climb.reporter = &reporter;
     climb.progress_seconds = state.settings->progress_seconds;
 }

@@ -18,6 +18,7 @@
 #include "solve/sixes/pooled_sixes.h"
 #include "solve/outcome/solve_stop.h"
 #include "stats/ngram.h"
+#include "stats/quadgram_log_model.h"
 #include "stats/source_text.h"
 
 namespace purple {
@@ -54,6 +55,9 @@ struct DayState {
     NgramTable trigrams;
     // What the plugboard climbs follow over letters too few for a verdict (trigram_log_model.h).
     NgramTable log_model;
+    // What the tops of those climbs are compared by (quadgram_log_model.h); left empty, they are
+    // compared by the log model.
+    QuadgramLogModel judge_model;
     double score_per_group = -1;
     std::uint8_t plugboard[ALPHABET_LETTERS] = {};
     // Attempts at the first plugboard, each from another message solved alone, while the day

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <string>
 #include <array>
 #include <cstring>
@@ -233,7 +234,7 @@ const UnitKindEntry PLUGBOARD_UNITS = {UnitKind::plugboard_start, plugboard_runn
 bool plugboard_clear(const std::vector<PlugboardTop>& tops) {
     const PlugboardTop* best = nullptr;
     for (const PlugboardTop& top : tops)
-        if (top.score >= 0 && (!best || top.search_score > best->search_score)) best = &top;
+        if (top.score >= 0 && (!best || top.judged > best->judged)) best = &top;
     if (!best) return false;
     int reached = 0, run = 0;
     std::vector<std::int32_t> others;
@@ -270,7 +271,7 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
     const OpenUnits units = open_units(PLUGBOARD_UNITS, plugboard_context(joined, climb, alphabet), climb.workers.stop);
     std::array<std::uint8_t, ALPHABET_LETTERS> best_letters;
     std::memcpy(best_letters.data(), alphabet, ALPHABET_LETTERS);
-    std::int32_t best = -1, best_search = -1;  // the best start's score, and the one it was chosen by
+    std::int32_t best = -1, best_judged = INT32_MIN;  // the best start's score, and the one it was chosen by
     std::vector<std::uint8_t> plain(joined.cipher.size() + 1);
     std::vector<PlugboardTop> tops;  // with `evidence`: every start's, in order
     int annealed = 0;
@@ -291,10 +292,14 @@ std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet
             if (!take_bytes(result, at, top.letters) || !take_bytes(result, at, top.search_score)) continue;
             top.score = climb.search_weights ? trigram_score(joined, *climb.trigrams, top.letters, plain)
                                              : top.search_score;
+            // trigram_score leaves the plaintext's letter numbers in `plain`.
+            top.judged = climb.search_weights && climb.judge
+                             ? quadgram_log_sum(*climb.judge, plain.data(), static_cast<int>(joined.cipher.size()))
+                             : top.search_score;
             if (first > 0) ++annealed;
             if (climb.evidence) tops.push_back(top);
-            if (top.search_score > best_search) {
-                best_search = top.search_score;
+            if (top.judged > best_judged) {
+                best_judged = top.judged;
                 best = top.score;
                 std::memcpy(best_letters.data(), top.letters, ALPHABET_LETTERS);
             }

@@ -13,12 +13,15 @@
 #include "solve/work/units.h"
 #include "machine/machine.h"
 #include "stats/ngram.h"
+#include "stats/quadgram_log_model.h"
 
 namespace purple {
 
 constexpr int PLUGBOARD_BATCH = 8;
-// With `evidence`, the annealing runs a climb takes before their tops may end it.
-constexpr int PLUGBOARD_EVIDENCE_RUNS = 16;
+// With `evidence`, the annealing runs a climb takes before their tops may end it: on 120
+// letters, tops next to the key's are often met three times within the first few dozen runs,
+// before any run reaches the key (docs/tuning.md, "Tops judged by letter quadruples").
+constexpr int PLUGBOARD_EVIDENCE_RUNS = 256;
 
 // A message and the settings it is read under.
 struct PlugboardPiece {
@@ -32,6 +35,9 @@ struct PlugboardClimb {
     // The weights the climbs and annealing runs follow, when not `trigrams` (null): starts are
     // compared by them, and every score the climb gives is still under `trigrams`.
     const NgramTable* search_weights = nullptr;
+    // With search_weights: the starts' tops are compared by their plaintexts' sums under this
+    // model (quadgram_log_sum), not by the weights the runs followed.
+    const QuadgramLogModel* judge = nullptr;
     int restarts = 0;  // annealing runs from random alphabets besides the climb from the given one, at most
     // The climbs run in batches of PLUGBOARD_BATCH starts; a batch whose best reaches this ends them.
     std::int32_t good_enough = INT32_MAX;
@@ -52,19 +58,21 @@ struct PlugboardClimb {
 
 // Climbs the whole alphabet (codes 'A'..'Z', sixes letters at 0-5) from `alphabet`, and from
 // each of up to `restarts` random ones after an annealing run, and leaves the best in
-// `alphabet`; among equal scores the earliest start. Returns its trigram score over the
-// pieces. The same on any number of threads.
+// `alphabet`: the highest `judged` (PlugboardTop), among equal the earliest start. Returns its
+// trigram score over the pieces. The same on any number of threads.
 std::int32_t climb_plugboard(const PlugboardClimb& climb, std::uint8_t* alphabet);
 
-// What one start of a climb left: its letters, their score and their score under the weights
-// the climb followed (the same without search_weights).
+// What one start of a climb left: its letters, their score, their score under the weights the
+// climb followed (the same without search_weights) and the score the tops are compared by
+// (under the judge, else the search score).
 struct PlugboardTop {
     std::uint8_t letters[ALPHABET_LETTERS] = {};
     std::int32_t score = -1;
     std::int32_t search_score = -1;
+    std::int32_t judged = INT32_MIN;  // a log sum under the judge: below 0
 };
 
-// True when the best of the starts' tops (the earliest of the highest search_score) stands clear
+// True when the best of the starts' tops (the earliest of the highest `judged`) stands clear
 // of the tops with other letters by its score: reached by PLUGBOARD_CLEAR_MEETINGS starts or
 // more for each PLUGBOARD_MEETING_RUNS started (or fewer) that gave a top, and
 // PLUGBOARD_CLEAR_SHARE of the median of the other tops or more; or at their chance_bar

@@ -10,6 +10,7 @@
 #include "machine/settings_text.h"
 #include "solve/day/day_rounds.h"
 #include "solve/day/first_plugboard.h"
+#include "stats/quadgram_log_model.h"
 #include "stats/trigram_log_model.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
@@ -45,6 +46,7 @@ struct CribRoundsDay {
         state.trigrams = english_tables().trigrams;
         state.score_per_group = english_tables().score_per_group;
         build_trigram_log_model(state.source, state.log_model);
+        build_quadgram_log_model(state.source, state.judge_model);
         known.cipher_path = "crib_rounds_cipher.txt";
         known.positions_known = known.motion_known = true;
         known.settings = settings;
@@ -82,28 +84,34 @@ void expect_crib_key_where_the_plugboard_loses_the_crib(const char* text, int pl
 }  // namespace
 
 // crib_rounds_cipher.txt, 100 letters under a known key with the crib VOCADOSNUM at letter 90:
-// a round's climb from the key's plugboard, given the key's settings, reaches one that scores
-// more (326 against 315) and reads other letters at the crib's place. With the crib given, the
-// key's plugboard stays; without one, the climb's is taken.
+// a round's climb from the key's plugboard, given the key's settings, reaches one that the log
+// model it follows scores higher, and that reads other letters at the crib's place (326 against
+// the key's 315 by the trigrams). Its tops judged by the log model: with the crib given, the
+// key's plugboard stays; without one, the climb's is taken. Judged by letter quadruples, the
+// key's plugboard is the best of the climb's tops.
 TEST(DayRoundsTest, KeepsThePlugboardWhenTheClimbWouldLoseACrib) {
-    for (const bool with_crib : {true, false}) {
-        CribRoundsDay day("VOCADOSNUM", with_crib ? 90 : NO_CRIB);
+    struct Case {
+        bool crib, judged;
+        const char* plugboard;
+        const char* line;
+    };
+    const Case cases[] = {
+        {true, false, KEY_PLUGBOARD, "(score 326) loses a crib: the plugboard stays "},
+        {false, false, CLIMBED_PLUGBOARD, "plugboard: "},
+        {false, true, KEY_PLUGBOARD, "plugboard: "},
+    };
+    for (const Case& c : cases) {
+        CribRoundsDay day("VOCADOSNUM", c.crib ? 90 : NO_CRIB);
+        if (!c.judged) day.state.judge_model.weights.clear();
         std::memcpy(day.state.plugboard, KEY_PLUGBOARD, ALPHABET_LETTERS);
         const TextReporter console;
         std::atomic<bool> stop{false};
         solve_rounds(day.state, stop, console.reporter());
         const std::string plugboard = day.plugboard();
-        if (with_crib) {
-            EXPECT_EQ(plugboard, KEY_PLUGBOARD);
-            EXPECT_NE(console.text().find("(score 326) loses a crib: the plugboard stays " + plugboard + "\n"),
-                      std::string::npos)
-                << console.text();
-        } else {
-            EXPECT_EQ(plugboard, CLIMBED_PLUGBOARD);
-            EXPECT_NE(console.text().find("plugboard: " + plugboard + " (score 326 over 1 message)\n"),
-                      std::string::npos)
-                << console.text();
-        }
+        EXPECT_EQ(plugboard, c.plugboard) << c.crib << c.judged;
+        const std::string line = c.crib ? c.line + plugboard + "\n"
+                                        : c.line + plugboard + " (score " + (c.judged ? "315" : "326") + " over 1 message)\n";
+        EXPECT_NE(console.text().find(line), std::string::npos) << console.text();
     }
 }
 

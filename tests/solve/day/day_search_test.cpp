@@ -6,12 +6,14 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attacks/intake.h"
 #include "solve/day/key_screen.h"
 #include "solve/day/plugboard.h"
 #include "solve/day/settings_search.h"
+#include "stats/quadgram_log_model.h"
 #include "stats/trigram_log_model.h"
 #include "support/english_tables.h"
 #include "support/program_run.h"
@@ -84,17 +86,21 @@ TEST(SettingsSearchTest, FindsTheSettingsAndHonoursCribs) {
 
 // From one 150-letter message with its settings given, the annealing runs find the whole
 // plugboard, the same on one thread and on two, and so do runs that follow the trigram log
-// model; the score is the trigrams' either way.
+// model, their tops judged by it or by letter quadruples; the score is the trigrams' each way.
 TEST(PlugboardClimbTest, FindsThePlugboardFromOneMessageWithGivenSettings) {
     const std::vector<std::uint8_t> cipher = message_letters("m1.txt");
     NgramTable log_model;
     build_trigram_log_model(english_tables().source, log_model);
-    const NgramTable* const followed[] = {nullptr, &log_model};
-    for (const NgramTable* search_weights : followed) {
+    QuadgramLogModel judge;
+    build_quadgram_log_model(english_tables().source, judge);
+    const std::pair<const NgramTable*, const QuadgramLogModel*> ways[] = {
+        {nullptr, nullptr}, {&log_model, nullptr}, {&log_model, &judge}};
+    for (const auto& [search_weights, judged_by] : ways) {
         PlugboardClimb climb;
         climb.pieces.push_back({&cipher, settings_of(13, 1, 24, 6, Motion{0, 2, 1})});
         climb.trigrams = &english_tables().trigrams;
         climb.search_weights = search_weights;
+        climb.judge = judged_by;
         climb.restarts = 16;
         climb.good_enough = 700;  // the key scores 724
         std::string found[2];
@@ -102,7 +108,8 @@ TEST(PlugboardClimbTest, FindsThePlugboardFromOneMessageWithGivenSettings) {
             climb.workers.threads = threads;
             std::uint8_t alphabet[ALPHABET_LETTERS];
             for (int k = 0; k < ALPHABET_LETTERS; ++k) alphabet[k] = static_cast<std::uint8_t>('A' + k);
-            EXPECT_EQ(climb_plugboard(climb, alphabet), 724) << (search_weights ? "log model" : "trigrams");
+            EXPECT_EQ(climb_plugboard(climb, alphabet), 724)
+                << (search_weights ? "log model" : "trigrams") << (judged_by ? ", judged by quadruples" : "");
             found[threads - 1].assign(reinterpret_cast<const char*>(alphabet), ALPHABET_LETTERS);
         }
         EXPECT_EQ(found[0], PLUGBOARD);
@@ -113,9 +120,9 @@ TEST(PlugboardClimbTest, FindsThePlugboardFromOneMessageWithGivenSettings) {
 // A climb's starts end it once their best top stands clear of the others: reached three times
 // and far enough above the others' median, or at their chance bar; a top met only twice does
 // not, nor a wrong top met three times among tops near it, nor a best met once among a crowd.
-// The best is the top the climb followed highest, which may not score highest. Among many runs
-// it must be met three times for every 1,024 runs: more runs meet a wrong top three times more
-// often.
+// The best is the top judged highest (by a log sum, below 0), which may not score highest. Among
+// many runs it must be met three times for every 1,024 runs: more runs meet a wrong top three
+// times more often.
 TEST(PlugboardClimbTest, BestTopClearOnlyWhenMetAgainFarAboveTheOthersOrAboveChance) {
     const auto top = [](char first, std::int32_t score) {
         PlugboardTop made;
@@ -123,11 +130,12 @@ TEST(PlugboardClimbTest, BestTopClearOnlyWhenMetAgainFarAboveTheOthersOrAboveCha
         made.letters[0] = static_cast<std::uint8_t>(first);  // tops of the same `first` share their letters
         made.score = score;
         made.search_score = score;
+        made.judged = score;
         return made;
     };
-    const auto followed = [&](char first, std::int32_t score, std::int32_t search_score) {
+    const auto judged = [&](char first, std::int32_t score, std::int32_t judged_score) {
         PlugboardTop made = top(first, score);
-        made.search_score = search_score;
+        made.judged = judged_score;
         return made;
     };
     // `others` tops of 20 other alphabets spread from 200 to 390 (their chance bar lies far
@@ -151,13 +159,13 @@ TEST(PlugboardClimbTest, BestTopClearOnlyWhenMetAgainFarAboveTheOthersOrAboveCha
         {"met twice, 30 % above", {top('K', 400), top('B', 200), top('C', 390), top('K', 400), top('D', 300)}, false},
         {"met three times, 10 % above",
          {top('K', 330), top('B', 300), top('C', 310), top('K', 330), top('D', 290), top('K', 330)}, false},
-        {"followed highest, 30 % above",
-         {followed('K', 400, 900), top('B', 300), followed('C', 410, 800), followed('K', 400, 900), top('D', 290),
-          followed('K', 400, 900)},
+        {"judged highest, 30 % above",
+         {judged('K', 400, -500), judged('B', 300, -700), judged('C', 410, -600), judged('K', 400, -500),
+          judged('D', 290, -800), judged('K', 400, -500)},
          true},
-        {"scores highest, not followed highest",
-         {followed('K', 400, 800), top('B', 300), followed('C', 310, 900), followed('K', 400, 800), top('D', 290),
-          followed('K', 400, 800)},
+        {"scores highest, not judged highest",
+         {judged('K', 400, -600), judged('B', 300, -700), judged('C', 310, -500), judged('K', 400, -600),
+          judged('D', 290, -800), judged('K', 400, -600)},
          false},
         {"met once among a crowd", {top('K', 330), top('B', 300), top('C', 310), top('E', 320), top('D', 290)}, false},
         {"met once far above", {top('K', 900), top('B', 300), top('C', 310), top('E', 320), top('D', 290)}, true},
