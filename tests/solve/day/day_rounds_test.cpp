@@ -108,9 +108,10 @@ TEST(DayRoundsTest, KeepsThePlugboardWhenTheClimbWouldLoseACrib) {
         std::atomic<bool> stop{false};
         solve_rounds(day.state, stop, console.reporter());
         const std::string plugboard = day.plugboard();
-        EXPECT_EQ(plugboard, c.plugboard) << c.crib << c.judged;
-        const std::string line = c.crib ? c.line + plugboard + "\n"
-                                        : c.line + plugboard + " (score " + (c.judged ? "315" : "326") + " over 1 message)\n";
+        EXPECT_EQ(plugboard, c.plugboard) << (c.crib ? "crib" : "no crib") << (c.judged ? ", judged" : "");
+        const std::string score = c.judged ? "315" : "326";
+        const std::string line =
+            c.crib ? c.line + plugboard + "\n" : c.line + plugboard + " (score " + score + " over 1 message)\n";
         EXPECT_NE(console.text().find(line), std::string::npos) << console.text();
     }
 }
