@@ -19,8 +19,9 @@ namespace purple {
 
 constexpr int PLUGBOARD_BATCH = 8;
 // With `evidence`, the annealing runs a climb takes before their tops may end it: on 120
-// letters, tops next to the key's are often met three times within the first few dozen runs,
-// before any run reaches the key (docs/tuning.md, "Tops judged by letter quadruples").
+// letters, a top next to the key's was met three times within the first few dozen runs on
+// 2 days of 20, before any run reached the key (docs/tuning.md, "Tops judged by letter
+// quadruples").
 constexpr int PLUGBOARD_EVIDENCE_RUNS = 256;
 
 // A message and the settings it is read under.
